@@ -1,0 +1,204 @@
+// Fakes of everything the poll logic reaches, with failures on demand.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Failures.h"
+#include "PollHost.h"
+
+// A port whose receive queue the test fills and whose every written byte is kept.
+class FakePort : public IComPort {
+public:
+    enum class Op { Open, WriteStr, InputCount, ReadStr, Read, Write };
+
+    std::deque<std::uint8_t> Incoming;
+    std::vector<std::uint8_t> Written;
+    int WriteCalls = 0;
+    bool Opened = false;
+    // Number of successful calls of FailOp before it throws; unset: never.
+    std::optional<Op> FailOp;
+    int FailAfter = 0;
+    // Read delivers nothing although bytes are queued.
+    bool ReadDeliversNothing = false;
+
+    void Queue(std::initializer_list<std::uint8_t> bytes) { Incoming.insert(Incoming.end(), bytes); }
+    void Queue(const std::vector<std::uint8_t>& bytes) { Incoming.insert(Incoming.end(), bytes.begin(), bytes.end()); }
+
+    void Open() override
+    {
+        Maybe(Op::Open, "open failed", 0, 2);
+        Opened = true;
+    }
+    std::int32_t WriteStr(const Text& text) override
+    {
+        Maybe(Op::WriteStr, ComPortFailure::WriteText, ComPortFailure::WriteCode, 5);
+        for (char16_t c : text)
+            Written.push_back(static_cast<std::uint8_t>(c));
+        return static_cast<std::int32_t>(text.size());
+    }
+    std::int32_t InputCount() override
+    {
+        Maybe(Op::InputCount, ComPortFailure::QueueText, ComPortFailure::QueueCode, 5);
+        return static_cast<std::int32_t>(std::min<std::size_t>(Incoming.size(), 4095));
+    }
+    std::int32_t ReadStr(Text& text, std::int32_t count) override
+    {
+        Maybe(Op::ReadStr, ComPortFailure::ReadText, ComPortFailure::ReadCode, 5);
+        text.clear();
+        while (count-- > 0 && !Incoming.empty()) {
+            text += static_cast<char16_t>(Incoming.front());
+            Incoming.pop_front();
+        }
+        return static_cast<std::int32_t>(text.size());
+    }
+    std::int32_t Read(void* buffer, std::int32_t count) override
+    {
+        Maybe(Op::Read, ComPortFailure::ReadText, ComPortFailure::ReadCode, 5);
+        if (ReadDeliversNothing)
+            return 0;
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::int32_t n = 0;
+        while (n < count && !Incoming.empty()) {
+            out[n++] = Incoming.front();
+            Incoming.pop_front();
+        }
+        return n;
+    }
+    std::int32_t Write(const void* buffer, std::int32_t count) override
+    {
+        Maybe(Op::Write, ComPortFailure::WriteText, ComPortFailure::WriteCode, 5);
+        ++WriteCalls;
+        const auto* in = static_cast<const std::uint8_t*>(buffer);
+        Written.insert(Written.end(), in, in + count);
+        return count;
+    }
+
+private:
+    void Maybe(Op op, const char* text, int code, int error)
+    {
+        if (FailOp == op && FailAfter-- <= 0)
+            throw EComPort(text, code, error);
+    }
+};
+
+class FakeLog : public ILogLines {
+public:
+    std::vector<Text> Lines;
+    std::int32_t Add(const Text& line) override
+    {
+        Lines.push_back(line);
+        return static_cast<std::int32_t>(Lines.size() - 1);
+    }
+};
+
+class FakeSpin : public ISpinEdit {
+public:
+    explicit FakeSpin(std::int32_t v) : V(v) {}
+    std::int32_t V;
+    std::int32_t Value() const override { return V; }
+};
+
+class FakeButton : public ISpeedButton {
+public:
+    bool IsDown = false;
+    bool Down() const override { return IsDown; }
+};
+
+class FakeTimer : public ITimer {
+public:
+    std::int32_t State = 0;
+    bool On = true;
+    std::int32_t Tag() const override { return State; }
+    void SetTag(std::int32_t tag) override { State = tag; }
+    bool Enabled() const override { return On; }
+    void SetEnabled(bool enabled) override { On = enabled; }
+};
+
+// A gauge that clamps like the panel's (-99999 .. 99999) and counts the
+// values it actually took.
+class FakeGauge : public ISegmentGauge {
+public:
+    double V = 0.0;
+    int Changes = 0;
+    double Value() const override { return V; }
+    void SetValue(double value) override
+    {
+        value = std::clamp(value, -99999.0, 99999.0);
+        if (value != V) {
+            V = value;
+            ++Changes;
+        }
+    }
+};
+
+class FakeLed : public ILed {
+public:
+    bool V = false;
+    bool Value() const override { return V; }
+    void SetValue(bool value) override { V = value; }
+};
+
+class FakeComponent : public IComponent {
+public:
+    enum class Kind { Gauge, Led, Other };
+    FakeComponent(std::string name, Kind kind, std::int32_t tag = 0, std::int32_t help = 0)
+        : N(std::move(name)), K(kind), T(tag), H(help) {}
+
+    std::string N;
+    Kind K;
+    std::int32_t T, H;
+    FakeGauge Gauge;
+    FakeLed Led;
+
+    std::string Name() const override { return N; }
+    std::int32_t Tag() const override { return T; }
+    std::int32_t HelpContext() const override { return H; }
+    ISegmentGauge* AsSegmentGauge() override { return K == Kind::Gauge ? &Gauge : nullptr; }
+    ILed* AsLed() override { return K == Kind::Led ? &Led : nullptr; }
+};
+
+class FakeComponents : public IComponentList {
+public:
+    std::vector<std::unique_ptr<FakeComponent>> Items;
+
+    FakeComponent& Add(std::string name, FakeComponent::Kind kind, std::int32_t tag = 0, std::int32_t help = 0)
+    {
+        Items.push_back(std::make_unique<FakeComponent>(std::move(name), kind, tag, help));
+        return *Items.back();
+    }
+    FakeComponent& Get(const std::string& name)
+    {
+        for (auto& c : Items)
+            if (c->N == name)
+                return *c;
+        throw std::out_of_range(name);
+    }
+    std::int32_t ComponentCount() const override { return static_cast<std::int32_t>(Items.size()); }
+    IComponent& Components(std::int32_t index) override { return *Items.at(static_cast<std::size_t>(index)); }
+};
+
+class FakeHost : public IPollHost {
+public:
+    FakePort Port;
+    FakeLog Log;
+    FakeSpin Addr{15}, Reg1{16}, N{64};
+    FakeButton Pause;
+    FakeTimer Tmr;
+    FakeComponents Parts;
+
+    IComPort& ComPort() override { return Port; }
+    ILogLines& MemoLines() override { return Log; }
+    ISpinEdit& SpinEditAddr() override { return Addr; }
+    ISpinEdit& SpinEditReg1() override { return Reg1; }
+    ISpinEdit& SpinEditN() override { return N; }
+    ISpeedButton& SpeedButtonPause() override { return Pause; }
+    ITimer& Timer() override { return Tmr; }
+    IComponentList& Owned() override { return Parts; }
+};
