@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 
 #include "SegmentGeometry.h"
 
@@ -19,6 +20,11 @@ struct Size {
     double Height;
     int Cells;
 };
+
+void PrintTo(const Size& s, std::ostream* os)
+{
+    *os << s.Width << " x " << s.Height << ", " << s.Cells << " cells";
+}
 
 class GaugeShapesInside : public testing::TestWithParam<Size> {};
 
