@@ -20,6 +20,8 @@ public:
 
     std::deque<std::uint8_t> Incoming;
     std::vector<std::uint8_t> Written;
+    // Every byte a read took out of the queue, in order.
+    std::vector<std::uint8_t> Taken;
     int WriteCalls = 0;
     bool Opened = false;
     // Number of successful calls of FailOp before it throws; unset: never.
@@ -54,6 +56,7 @@ public:
         text.clear();
         while (count-- > 0 && !Incoming.empty()) {
             text += static_cast<char16_t>(Incoming.front());
+            Taken.push_back(Incoming.front());
             Incoming.pop_front();
         }
         return static_cast<std::int32_t>(text.size());
@@ -67,6 +70,7 @@ public:
         std::int32_t n = 0;
         while (n < count && !Incoming.empty()) {
             out[n++] = Incoming.front();
+            Taken.push_back(Incoming.front());
             Incoming.pop_front();
         }
         return n;
