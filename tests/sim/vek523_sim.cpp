@@ -1,0 +1,184 @@
+// The simulated RS-485 converter and VEK523 on a pseudo-terminal: answers the
+// converter set-up string with a text of its own and serves Modbus function 4
+// as slave (address 15 unless told otherwise), misbehaving on demand. See the
+// usage text (vek523_sim --help) for the options.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RequestFramer.h"
+#include "SimOptions.h"
+#include "SocatPair.h"
+#include "Vek523Slave.h"
+#include "WireLog.h"
+
+namespace {
+
+volatile sig_atomic_t Stop = 0;
+
+void OnSignal(int)
+{
+    Stop = 1;
+}
+
+// A pause this long ends a frame that has not been finished.
+constexpr int SilenceMs = 1000;
+
+int OpenRaw(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    termios t{};
+    if (::tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        cfsetspeed(&t, B9600);
+        ::tcsetattr(fd, TCSANOW, &t);
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        if (Stop)
+            return false;
+    }
+    return true;
+}
+
+int Serve(const sim::Options& options)
+{
+    std::unique_ptr<sim::SocatPair> pair;
+    if (!options.link.empty())
+        pair = std::make_unique<sim::SocatPair>(options.link);
+    const std::string device = pair ? pair->SimulatorEnd() : options.device;
+    const int fd = OpenRaw(device);
+
+    sim::WireLog wire(options.wireLog);
+    sim::Vek523Slave slave(options);
+    sim::RequestFramer framer;
+    int served = 0;
+
+    if (!options.readyFile.empty()) {
+        if (std::FILE* f = std::fopen(options.readyFile.c_str(), "w"))
+            std::fclose(f);
+    }
+
+    auto send = [&](std::span<const std::uint8_t> bytes) {
+        wire.Record("TX", bytes);
+        return WriteAll(fd, bytes);
+    };
+
+    auto lastByte = std::chrono::steady_clock::now();
+    while (!Stop) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, 50);
+        if (r < 0 && errno != EINTR)
+            break;
+        if (r > 0 && (p.revents & POLLIN) == 0)
+            break;  // the other end of the relay is gone
+        if (r <= 0) {
+            if (framer.HasPending() &&
+                std::chrono::steady_clock::now() - lastByte > std::chrono::milliseconds(SilenceMs))
+                framer.Silence();
+            continue;
+        }
+        std::uint8_t chunk[4096];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;
+        lastByte = std::chrono::steady_clock::now();
+        const std::span<const std::uint8_t> got(chunk, static_cast<std::size_t>(n));
+        wire.Record("RX", got);
+        framer.Feed(got);
+
+        while (auto frame = framer.Next()) {
+            if (frame->kind == sim::Frame::SetUp) {
+                if (!send(options.setupAnswer))
+                    Stop = 1;
+                continue;
+            }
+            if (!slave.Addressed(frame->bytes))
+                continue;
+            const sim::Mode mode = slave.ModeFor(served++);
+            if (mode == sim::Mode::HangUp) {
+                // The line goes dead: the program's end hangs up.
+                ::close(fd);
+                if (pair)
+                    pair->End();
+                return 0;
+            }
+            if (options.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
+            const std::vector<std::uint8_t> answer = slave.Answer(frame->bytes, mode);
+            if (!answer.empty() && !send(answer))
+                Stop = 1;
+        }
+    }
+    ::close(fd);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(sim::Usage, stdout);
+            return 0;
+        }
+    }
+    sim::Options options;
+    try {
+        options = sim::ParseOptions(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vek523_sim: %s\n%s", e.what(), sim::Usage);
+        return 2;
+    }
+
+    struct sigaction action{};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &action, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        return Serve(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vek523_sim: %s\n", e.what());
+        return 1;
+    }
+}
