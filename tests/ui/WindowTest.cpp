@@ -1,11 +1,11 @@
 // The window at work: its state before the first tick, the guard that keeps
 // ticks back until it is shown, resizing, and the error box of a failed step.
-#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "BoxWatcher.h"
 #include "ErrorBoxText.h"
 #include "FakePort.h"
+#include "LogText.h"
 #include "Test_ModBUS_Vek523_unit.h"
 
 class WindowTest : public QObject {
@@ -14,11 +14,7 @@ class WindowTest : public QObject {
     std::shared_ptr<FakePortState> Port;
     std::unique_ptr<TFormTestModBUSQXW> Window;
 
-    QStringList LogLines() const
-    {
-        const QString text = Window->findChild<QPlainTextEdit*>("Memo")->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split('\n');
-    }
+    QStringList LogLines() const { return ::LogLines(*Window); }
     std::int32_t State() { return Window->Timer().Tag(); }
 
 private slots:
@@ -60,6 +56,14 @@ private slots:
         QCOMPARE(LogLines(), QStringList({QString::fromUtf16(u"Otevírám COM1")}));
         QCOMPARE(State(), 10);
         QCOMPARE(Window->PollMachine().RxBuf.size(), 4096u);
+    }
+
+    void theLogHasTheFocusWhenTheWindowIsFirstActivated()
+    {
+        Window->show();
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+        QCOMPARE(QApplication::focusWidget(), Window->findChild<QWidget*>("Memo"));
     }
 
     void showingAgainKeepsTheBuffers()
