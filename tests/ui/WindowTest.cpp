@@ -66,6 +66,24 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Window->findChild<QWidget*>("Memo"));
     }
 
+    void thePauseButtonHoldsThePollAfterItEnds()
+    {
+        QWidget* pause = Window->findChild<QWidget*>("SpeedButtonPause");
+        Window->show();
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(Window->SpeedButtonPause().Down());
+
+        // The first poll still goes out (eight one-byte writes), then it holds.
+        QTRY_COMPARE_WITH_TIMEOUT(State(), 29, 5000);
+        QTest::qWait(1200);
+        QCOMPARE(State(), 29);
+        QCOMPARE(Port->WriteCalls, 8);
+
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!Window->SpeedButtonPause().Down());
+        QTRY_COMPARE_WITH_TIMEOUT(Port->WriteCalls, 16, 1500);
+    }
+
     void showingAgainKeepsTheBuffers()
     {
         Window->show();
