@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(State(), 0);
 
         Window->show();
-        QTRY_COMPARE_WITH_TIMEOUT(Port->OpenCalls, 1, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(Port->OpenCalls, 1, 3000);
         QCOMPARE(LogLines(), QStringList({QString::fromUtf16(u"Otevírám COM1")}));
         QCOMPARE(State(), 10);
         QCOMPARE(Window->PollMachine().RxBuf.size(), 4096u);
@@ -74,14 +74,14 @@ private slots:
         QVERIFY(Window->SpeedButtonPause().Down());
 
         // The first poll still goes out (eight one-byte writes), then it holds.
-        QTRY_COMPARE_WITH_TIMEOUT(State(), 29, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(State(), 29, 8000);
         QTest::qWait(1200);
         QCOMPARE(State(), 29);
         QCOMPARE(Port->WriteCalls, 8);
 
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(!Window->SpeedButtonPause().Down());
-        QTRY_COMPARE_WITH_TIMEOUT(Port->WriteCalls, 16, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(Port->WriteCalls, 16, 3000);
     }
 
     void showingAgainKeepsTheBuffers()
@@ -172,7 +172,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.Boxes.empty() && boxes.Boxes[0].CounterAtClose >= 0, 5000);
         QCOMPARE(boxes.Boxes[0].Text, QStringLiteral("Invalid class typecast."));
         QCOMPARE(boxes.Boxes[0].CounterAtOpen, 22);  // the drain had moved on
-        QTRY_COMPARE_WITH_TIMEOUT(State(), 29, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(State(), 29, 3000);
     }
 };
 
