@@ -196,18 +196,23 @@ std::int32_t TComPort::Write(const void* buffer, std::int32_t count)
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
 
     std::int32_t handed = 0;
+    bool refused = false;
     while (handed < count) {
         const ssize_t n = ::write(Fd, bytes + handed, static_cast<std::size_t>(count - handed));
         if (n > 0) {
             handed += static_cast<std::int32_t>(n);
+            refused = false;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN)
             throw WriteFailure(errno);
+        if (refused)  // the driver said it had room and then took nothing
+            std::this_thread::sleep_for(milliseconds(1));
         if (!WaitWritable(Fd, deadline))
             throw WriteFailure(ETIMEDOUT);
+        refused = true;
     }
 
     // Complete once the driver has sent every byte.

@@ -59,18 +59,18 @@ std::uint16_t ParseWord(const std::string& text)
 }
 
 // "R=V1,V2,..." into the registers from R on.
-void ParseRegisters(const std::string& spec, std::map<int, std::uint16_t>& registers)
+void ParseRegisters(const std::string& assignment, std::map<int, std::uint16_t>& registers)
 {
-    const auto eq = spec.find('=');
+    const auto eq = assignment.find('=');
     if (eq == std::string::npos)
-        throw std::invalid_argument("expected R=V: " + spec);
-    int reg = static_cast<int>(ParseInRange(spec.substr(0, eq), "register", 0, 65535));
-    std::string rest = spec.substr(eq + 1);
+        throw std::invalid_argument("expected R=V: " + assignment);
+    int reg = static_cast<int>(ParseInRange(assignment.substr(0, eq), "register", 0, 65535));
+    std::string rest = assignment.substr(eq + 1);
     std::size_t start = 0;
     for (;;) {
         const auto comma = rest.find(',', start);
         if (reg > 65535)
-            throw std::invalid_argument("registers run past 65535: " + spec);
+            throw std::invalid_argument("registers run past 65535: " + assignment);
         registers[reg++] = ParseWord(rest.substr(start, comma - start));
         if (comma == std::string::npos)
             break;

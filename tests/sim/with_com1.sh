@@ -9,7 +9,7 @@
 # which /dev/ttyS0 is the other end of the pair, so a program that opens COM1
 # talks to the simulator. The machine's own /dev/ttyS0 is never opened and,
 # outside that namespace, never covered. The simulator and socat are ended
-# when COMMAND ends.
+# when COMMAND ends; a TERM, INT or HUP to this script is passed on to COMMAND.
 #
 #   --sim PATH   the simulator program (default: $VEK523_SIM, else
 #                build/tests/sim/vek523_sim of this source tree)
@@ -65,7 +65,16 @@ done
 [ -e "$dir/ready" ] || { echo "with_com1.sh: the simulator did not start within 10 s" >&2; exit 1; }
 
 pty="$(readlink -f "$dir/com1")"
+# In the background, so that a signal to this script reaches COMMAND at once.
 WITH_COM1_PTY="$pty" unshare -m --propagation private -- sh -c '
   mount --bind "$1" /dev/ttyS0 || { echo "with_com1.sh: SKIPPED: cannot bind $1 over /dev/ttyS0" >&2; exit 77; }
   shift
-  exec "$@"' with_com1 "$pty" "$@"
+  exec "$@"' with_com1 "$pty" "$@" <&0 &
+command_pid=$!
+trap 'kill -TERM "$command_pid" 2>/dev/null' TERM INT HUP
+while :; do
+  wait "$command_pid"
+  status=$?
+  kill -0 "$command_pid" 2>/dev/null || break
+done
+exit "$status"
