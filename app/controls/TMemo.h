@@ -1,0 +1,37 @@
+// The log pane: an editable plain-text box without scroll bars that wraps long
+// lines at its width, and takes log lines at its end.
+//
+// Each appended line goes at the end whatever the user selected, begins a row
+// of its own, is cut at its first NUL, and leaves the caret at the end with
+// the newest line in view (see LogInsertion.h for the rows). Rows are the
+// document's blocks. Appending records no undo step and empties the user's
+// undo history.
+//
+// The log grows for as long as the program runs, so appending costs the same
+// at any length, and rows far above the view do not keep their laid-out lines:
+// each is given a fresh block once it has scrolled away, and is laid out
+// again only if the user scrolls back to it.
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "PollHost.h"
+
+class TMemo : public QPlainTextEdit, public ILogLines {
+    Q_OBJECT
+
+public:
+    // Rows this far above the first visible one give up their layouts.
+    static constexpr int LaidOutRowsAbove = 64;
+
+    explicit TMemo(QWidget* parent = nullptr);
+
+    // Appends one line; returns the number of the row on which it begins.
+    std::int32_t Add(const Text& line) override;
+
+private:
+    void ReleaseLayoutsAbove(int row);
+
+    // Rows below this number have been given fresh blocks already.
+    int ReleasedRows = 1;
+};
