@@ -94,16 +94,19 @@ inline std::vector<Text> LogOf(int polls)
 
 // Indicators as a window would bind them, one of each kind.
 struct Panel {
+    static constexpr auto Gauge = FakeComponent::Kind::Gauge;
+    static constexpr auto Led = FakeComponent::Kind::Led;
+
     explicit Panel(FakeComponents& c)
-        : Tenths(c.Add<FakeGauge>("ILSegmentGauge1", 16)),
-          Negative(c.Add<FakeGauge>("ILSegmentGauge2", 17)),
-          OutOfRange(c.Add<FakeGauge>("ILSegmentGauge3", 18)),
-          BitOn(c.Add<FakeLed>("ILLed1", 19, 0x0004)),
-          BitOff(c.Add<FakeLed>("ILLed2", 19, 0x0001)),
-          Whole(c.Add<FakeGauge>("ILSegmentGaugeMH17", 64)),
-          Lowest(c.Add<FakeGauge>("ILSegmentGauge4", 79)),
-          Middle(c.Add<FakeGauge>("ILSegmentGauge5", 40)),
-          Outside(c.Add<FakeGauge>("ILSegmentGauge6", 80))
+        : Tenths(c.Add("ILSegmentGauge1", Gauge, 16).Gauge),
+          Negative(c.Add("ILSegmentGauge2", Gauge, 17).Gauge),
+          OutOfRange(c.Add("ILSegmentGauge3", Gauge, 18).Gauge),
+          BitOn(c.Add("ILLed1", Led, 19, 0x0004).Led),
+          BitOff(c.Add("ILLed2", Led, 19, 0x0001).Led),
+          Whole(c.Add("ILSegmentGaugeMH17", Gauge, 64).Gauge),
+          Lowest(c.Add("ILSegmentGauge4", Gauge, 79).Gauge),
+          Middle(c.Add("ILSegmentGauge5", Gauge, 40).Gauge),
+          Outside(c.Add("ILSegmentGauge6", Gauge, 80).Gauge)
     {
     }
 
@@ -111,13 +114,13 @@ struct Panel {
     {
         EXPECT_DOUBLE_EQ(Tenths.V, 123.4);
         EXPECT_DOUBLE_EQ(Negative.V, -0.5);
-        EXPECT_DOUBLE_EQ(OutOfRange.V, 999999.0);
+        EXPECT_DOUBLE_EQ(OutOfRange.V, 99999.0);  // 999999 held as the panel's maximum
         EXPECT_TRUE(BitOn.V);
         EXPECT_FALSE(BitOff.V);
         EXPECT_DOUBLE_EQ(Whole.V, 54321.0);
         EXPECT_DOUBLE_EQ(Lowest.V, -3276.8);
         EXPECT_DOUBLE_EQ(Middle.V, 14.0);
-        EXPECT_DOUBLE_EQ(Outside.V, -1.0) << "register 80 lies outside the polled block";
+        EXPECT_EQ(Outside.Writes, 0) << "register 80 lies outside the polled block";
     }
 
     FakeGauge& Tenths;
