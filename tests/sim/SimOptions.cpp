@@ -17,7 +17,8 @@ const char* const Usage =
     "  --setup-answer TEXT  the converter's answer to \"*****50,0,0,0,\"; C escapes \\xHH \\r \\n \\t \\0 \\\\;\n"
     "                       empty: no answer (\"#QZ RS-485 9600bit/s OK\")\n"
     "  --mode MODE          normal | silent | exception[:CODE] | other-slave | bad-crc |\n"
-    "                       short[:BYTES] | flood[:BYTES] | hangup  (normal)\n"
+    "                       short[:BYTES] | flood[:BYTES] | garbage[:BYTES] | hangup  (normal)\n"
+    "                       garbage: BYTES junk bytes FF FE FD ... (3) right before the answer\n"
     "  --after K            answer the first K requests normally, then as MODE (0)\n"
     "  --delay MS           wait before each Modbus answer (0)\n"
     "  --wire-log FILE      every byte, one line each: \"<epoch seconds.microseconds> RX|TX HH\"\n"
@@ -126,6 +127,13 @@ void ParseMode(const std::string& text, Options& o)
             if (*n < 1 || *n > 1'000'000)
                 throw std::invalid_argument("flood length out of range: " + text);
             o.floodLength = static_cast<int>(*n);
+        }
+    } else if (name == "garbage") {
+        o.mode = Mode::Garbage;
+        if (n) {
+            if (*n < 1 || *n > 1'000'000)
+                throw std::invalid_argument("garbage length out of range: " + text);
+            o.garbageLength = static_cast<int>(*n);
         }
     } else if (name == "hangup") {
         noNumber();

@@ -17,6 +17,7 @@ enum class Mode {
     BadCrc,      // the answer with its CRC spoilt
     Short,       // the first ShortLength bytes of the answer
     Flood,       // FloodLength bytes in one write instead of an answer
+    Garbage,     // GarbageLength junk bytes, then the device's answer, in one write
     HangUp,      // the line goes away: the simulator ends and so does the pty pair
 };
 
@@ -32,6 +33,7 @@ struct Options {
     int exceptionCode = 2;
     std::optional<int> shortLength;  // default: half the answer
     int floodLength = 5000;
+    int garbageLength = 3;
     int after = 0;     // answers given normally before the mode applies
     int delayMs = 0;   // wait before each Modbus answer
     std::string wireLog;

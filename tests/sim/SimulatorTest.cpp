@@ -60,6 +60,12 @@ Bytes Spoilt(Bytes b)
     return b;
 }
 
+Bytes Prefixed(Bytes junk, const Bytes& answer)
+{
+    junk.insert(junk.end(), answer.begin(), answer.end());
+    return junk;
+}
+
 Bytes Flood(std::size_t n)
 {
     Bytes b(n);
@@ -97,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"bad-crc", Spoilt(Answer)},
                     ModeCase{"short", Bytes(Answer.begin(), Answer.begin() + 4)},
                     ModeCase{"short:2", Bytes(Answer.begin(), Answer.begin() + 2)},
-                    ModeCase{"flood:5000", Flood(5000)}),
+                    ModeCase{"flood:5000", Flood(5000)},
+                    ModeCase{"garbage", Prefixed({0xFF, 0xFE, 0xFD}, Answer)},
+                    ModeCase{"garbage:1", Prefixed({0xFF}, Answer)}),
     [](const testing::TestParamInfo<ModeCase>& param) {
         std::string name;
         for (const char* c = param.param.mode; *c; ++c)

@@ -91,10 +91,19 @@ std::vector<std::uint8_t> Vek523Slave::Answer(std::span<const std::uint8_t> requ
     case Mode::Normal:
     case Mode::BadCrc:
     case Mode::Short:
+    case Mode::Garbage:
         break;
     }
+    std::vector<std::uint8_t> answer;
+    if (mode == Mode::Garbage) {
+        // Junk on the line just before the answer: FF, FE, FD, ...
+        answer.resize(static_cast<std::size_t>(Opts.garbageLength));
+        for (std::size_t i = 0; i < answer.size(); ++i)
+            answer[i] = static_cast<std::uint8_t>(0xFFu - (i & 0xFFu));
+    }
     modbus_reply(Context, request.data(), length, Map);
-    std::vector<std::uint8_t> answer = Collect();
+    const std::vector<std::uint8_t> reply = Collect();
+    answer.insert(answer.end(), reply.begin(), reply.end());
     if (mode == Mode::BadCrc && !answer.empty())
         answer.back() ^= 0xFFu;
     if (mode == Mode::Short)
