@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <map>
 
+#include "ModbusCrc.h"
 #include "IndicatorTable.h"
 #include "LogText.h"
 #include "TComPort.h"
@@ -48,17 +49,6 @@ const QStringList LitLeds = {
     "ILLed1",  "ILLed2",  "ILLed5",  "ILLed7",  "ILLed9",  "ILLed11", "ILLed13",
     "ILLed16", "ILLed17", "ILLed19", "ILLed21", "ILLed23", "ILLed26", "ILLed27",
 };
-
-std::uint16_t ModbusCrc(const std::vector<std::uint8_t>& bytes)
-{
-    std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t b : bytes) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
-    }
-    return crc;
-}
 
 QString Hex(const std::vector<std::uint8_t>& bytes)
 {
@@ -114,7 +104,7 @@ private slots:
             answer.push_back(static_cast<std::uint8_t>(WordOf(reg) >> 8));
             answer.push_back(static_cast<std::uint8_t>(WordOf(reg) & 0xFF));
         }
-        const std::uint16_t crc = ModbusCrc(answer);
+        const std::uint16_t crc = sim::ModbusCrc(answer);
         answer.push_back(static_cast<std::uint8_t>(crc & 0xFF));
         answer.push_back(static_cast<std::uint8_t>(crc >> 8));
 
