@@ -21,6 +21,7 @@ const char* const Usage =
     "                       garbage: BYTES junk bytes FF FE FD ... (3) right before the answer\n"
     "  --after K            answer the first K requests normally, then as MODE (0)\n"
     "  --delay MS           wait before each Modbus answer (0)\n"
+    "  --byte-gap MS        wait between the bytes of each Modbus answer, a slow line (0)\n"
     "  --wire-log FILE      every byte, one line each: \"<epoch seconds.microseconds> RX|TX HH\"\n"
     "  --ready-file FILE    created once the device is served\n";
 
@@ -213,6 +214,8 @@ Options ParseOptions(const std::vector<std::string>& args)
             o.after = static_cast<int>(ParseInRange(value(), "after", 0, 1'000'000'000));
         } else if (name == "--delay") {
             o.delayMs = static_cast<int>(ParseInRange(value(), "delay", 0, 60'000));
+        } else if (name == "--byte-gap") {
+            o.byteGapMs = static_cast<int>(ParseInRange(value(), "byte gap", 0, 10'000));
         } else if (name == "--wire-log") {
             o.wireLog = value();
         } else if (name == "--ready-file") {

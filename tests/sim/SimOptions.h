@@ -36,6 +36,7 @@ struct Options {
     int garbageLength = 3;
     int after = 0;     // answers given normally before the mode applies
     int delayMs = 0;   // wait before each Modbus answer
+    int byteGapMs = 0; // wait between the bytes of each Modbus answer
     std::string wireLog;
     std::string readyFile;
 };

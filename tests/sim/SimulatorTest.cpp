@@ -193,6 +193,24 @@ TEST(Simulator, RecordsEveryByteOnTheWireWithItsTime)
     EXPECT_GT(wire.front().time, before - 1.0);
 }
 
+TEST(Simulator, PacesItsAnswerWithTheByteGap)
+{
+    std::vector<std::string> options = Registers;
+    options.insert(options.end(), {"--byte-gap", "20"});
+    sim::SimulatedLine line(options);
+    TComPort port(line.Port());
+    port.Open();
+    ASSERT_EQ(Exchange(port, Request, Answer.size()), Answer);
+
+    std::vector<double> sent;
+    for (const sim::WireByte& b : line.Wire())
+        if (!b.received)
+            sent.push_back(b.time);
+    ASSERT_EQ(sent.size(), Answer.size());
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        EXPECT_GE(sent[i] - sent[i - 1], 0.019) << "byte " << i;
+}
+
 TEST(Simulator, HangingUpTakesTheLineAway)
 {
     sim::SimulatedLine line({"--mode", "hangup"});

@@ -96,6 +96,18 @@ int Serve(const sim::Options& options)
         wire.Record("TX", bytes);
         return WriteAll(fd, bytes);
     };
+    // A Modbus answer, byte by byte with the gap between when one is asked for.
+    auto sendAnswer = [&](std::span<const std::uint8_t> bytes) {
+        if (options.byteGapMs <= 0)
+            return send(bytes);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(options.byteGapMs));
+            if (Stop || !send(bytes.subspan(i, 1)))
+                return false;
+        }
+        return true;
+    };
 
     auto lastByte = std::chrono::steady_clock::now();
     while (!Stop) {
@@ -141,7 +153,7 @@ int Serve(const sim::Options& options)
             if (options.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
             const std::vector<std::uint8_t> answer = slave.Answer(frame->bytes, mode);
-            if (!answer.empty() && !send(answer))
+            if (!answer.empty() && !sendAnswer(answer))
                 Stop = 1;
         }
     }
