@@ -1,0 +1,315 @@
+// A test's hands and eyes on an X desktop without a window manager: finds
+// top-level windows, counts them, saves pictures, clicks with the real X
+// pointer and types on the real X keyboard (XTest), and closes a window the
+// way a window manager's close button does (WM_DELETE_WINDOW).
+//
+//   x_hands wait WINDOW SECONDS    until WINDOW is on the screen
+//   x_hands count                  the number of top-level windows on the screen
+//   x_hands size WINDOW            "WIDTH HEIGHT" of WINDOW's client area
+//   x_hands shot WINDOW FILE.png   a picture of WINDOW (what covers it shows black)
+//   x_hands screen FILE.png        a picture of the whole screen
+//   x_hands click WINDOW X Y       a left click at (X, Y) of WINDOW's client area
+//   x_hands keys WINDOW KEY...     key presses: keysym names, "ctrl+a" for chords
+//   x_hands type WINDOW TEXT       TEXT typed character by character
+//   x_hands close WINDOW           WM_DELETE_WINDOW to WINDOW
+//
+// WINDOW is a title, or "!TITLE" for any top-level window on the screen whose
+// title is not TITLE (a box in front of the main window). keys and type give
+// WINDOW the input focus first, as a window manager does for the window that
+// the user works in. click, keys and type print the time at which the X server
+// had the input, in seconds since the epoch (CLOCK_REALTIME).
+//
+// Exit status 0 on success, 1 when the window is not there or the server
+// lacks what is needed, 2 on bad usage.
+// Qt before Xlib, whose macros (Status, None, Bool) would clash with it.
+#include <QImage>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string WindowTitle(Display* display, Window window)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    for (Atom property : {netName, static_cast<Atom>(XA_WM_NAME)}) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success &&
+            data) {
+            std::string title(reinterpret_cast<char*>(data), count);
+            XFree(data);
+            if (format == 8 && !title.empty())
+                return title;
+        }
+    }
+    return {};
+}
+
+// The top-level windows on the screen: the root's children that are mapped.
+// With no window manager there are no frames in between.
+std::vector<Window> TopLevels(Display* display)
+{
+    std::vector<Window> shown;
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return shown;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            attributes.c_class == InputOutput)
+            shown.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+Window Find(Display* display, const std::string& selector)
+{
+    const bool other = !selector.empty() && selector.front() == '!';
+    const std::string title = other ? selector.substr(1) : selector;
+    for (const Window w : TopLevels(display)) {
+        if ((WindowTitle(display, w) == title) != other)
+            return w;
+    }
+    return 0;
+}
+
+void PrintNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("%lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+}
+
+int Shot(Display* display, Window window, const char* file)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image || image->bits_per_pixel != 32) {
+        std::fprintf(stderr, "x_hands: cannot read the window's pixels\n");
+        if (image)
+            XDestroyImage(image);
+        return 1;
+    }
+    const QImage picture(reinterpret_cast<const uchar*>(image->data), image->width, image->height,
+                         image->bytes_per_line, QImage::Format_RGB32);
+    const bool saved = picture.copy().save(QString::fromLocal8Bit(file), "PNG");
+    XDestroyImage(image);
+    return saved ? 0 : 1;
+}
+
+int Close(Display* display, Window window)
+{
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    return 0;
+}
+
+int Click(Display* display, Window window, int x, int y)
+{
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+    // A moment between the move and the press, as a hand takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    PrintNow();
+    return 0;
+}
+
+// The input focus to the window, as a window manager gives it on a click.
+void Focus(Display* display, Window window)
+{
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// One key press and release with the modifiers held; false when the keyboard
+// has no key for the symbol.
+bool Stroke(Display* display, KeySym symbol, const std::vector<KeySym>& modifiers)
+{
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0)
+        return false;
+    std::vector<KeyCode> held;
+    for (const KeySym m : modifiers)
+        held.push_back(XKeysymToKeycode(display, m));
+    // A symbol on the key's second level needs Shift.
+    if (XkbKeycodeToKeysym(display, code, 0, 0) != symbol && XkbKeycodeToKeysym(display, code, 0, 1) == symbol)
+        held.push_back(XKeysymToKeycode(display, XK_Shift_L));
+    for (const KeyCode m : held)
+        XTestFakeKeyEvent(display, m, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    for (auto m = held.rbegin(); m != held.rend(); ++m)
+        XTestFakeKeyEvent(display, *m, False, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
+}
+
+// "Return", "a", "ctrl+a", "shift+Home".
+bool Chord(Display* display, const std::string& chord)
+{
+    std::vector<KeySym> modifiers;
+    std::string rest = chord;
+    for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+        const std::string name = rest.substr(0, plus);
+        if (name == "ctrl")
+            modifiers.push_back(XK_Control_L);
+        else if (name == "shift")
+            modifiers.push_back(XK_Shift_L);
+        else if (name == "alt")
+            modifiers.push_back(XK_Alt_L);
+        else
+            return false;
+        rest = rest.substr(plus + 1);
+    }
+    const KeySym symbol = XStringToKeysym(rest.c_str());
+    return symbol != NoSymbol && Stroke(display, symbol, modifiers);
+}
+
+bool Type(Display* display, const std::string& text)
+{
+    for (const unsigned char c : text) {
+        // Printable Latin-1 characters are their own keysyms.
+        if (c < 0x20 || c > 0x7E || !Stroke(display, static_cast<KeySym>(c), {}))
+            return false;
+    }
+    return true;
+}
+
+int Usage()
+{
+    std::fputs("usage: x_hands wait WINDOW SECONDS | count | size WINDOW | shot WINDOW FILE | screen FILE |\n"
+               "               click WINDOW X Y | keys WINDOW KEY... | type WINDOW TEXT | close WINDOW\n",
+               stderr);
+    return 2;
+}
+
+int Run(Display* display, const std::vector<std::string>& args)
+{
+    const std::string& command = args[0];
+    if (command == "count" && args.size() == 1) {
+        std::printf("%zu\n", TopLevels(display).size());
+        return 0;
+    }
+    if (command == "screen" && args.size() == 2)
+        return Shot(display, DefaultRootWindow(display), args[1].c_str());
+    if (args.size() < 2)
+        return Usage();
+    const std::string& selector = args[1];
+    if (command == "wait" && args.size() == 3) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(args[2].c_str()));
+        for (;;) {
+            if (Find(display, selector))
+                return 0;
+            if (std::chrono::steady_clock::now() >= until)
+                return 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    const bool known = (command == "size" && args.size() == 2) || (command == "shot" && args.size() == 3) ||
+                       (command == "click" && args.size() == 4) || (command == "keys" && args.size() >= 3) ||
+                       (command == "type" && args.size() == 3) || (command == "close" && args.size() == 2);
+    if (!known)
+        return Usage();
+    const Window window = Find(display, selector);
+    if (!window) {
+        std::fprintf(stderr, "x_hands: no window \"%s\"\n", selector.c_str());
+        return 1;
+    }
+    if (command == "size") {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        std::printf("%d %d\n", attributes.width, attributes.height);
+        return 0;
+    }
+    if (command == "shot")
+        return Shot(display, window, args[2].c_str());
+    if (command == "close")
+        return Close(display, window);
+
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        std::fputs("x_hands: the X server has no XTEST extension\n", stderr);
+        return 1;
+    }
+    if (command == "click")
+        return Click(display, window, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
+    Focus(display, window);
+    if (command == "type") {
+        if (!Type(display, args[2])) {
+            std::fprintf(stderr, "x_hands: cannot type \"%s\"\n", args[2].c_str());
+            return 1;
+        }
+    } else {
+        for (std::size_t i = 2; i < args.size(); ++i) {
+            if (!Chord(display, args[i])) {
+                std::fprintf(stderr, "x_hands: no key \"%s\"\n", args[i].c_str());
+                return 1;
+            }
+        }
+    }
+    PrintNow();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fputs("x_hands: no X display\n", stderr);
+        return 1;
+    }
+    const int status = Run(display, std::vector<std::string>(argv + 1, argv + argc));
+    XCloseDisplay(display);
+    return status;
+}
