@@ -1,7 +1,7 @@
-// The device's line goes away in the middle of a run (the converter pulled
-// out): the port's failure is shown in an error box, one box at a time, while
-// the window goes on handling events without spinning a core; closing the box
-// and then the window ends cleanly.
+// The line goes away in the middle of a run (the converter pulled out): the
+// port's failure is shown in an error box, one box at a time, while the
+// window goes on handling events without spinning a core; the failed step is
+// tried again after the box; closing the box and then the window ends cleanly.
 #include <QMessageBox>
 #include <QtTest>
 #include <cerrno>
@@ -27,18 +27,36 @@ QMessageBox* OpenBox(QWidget& window)
     return nullptr;
 }
 
+// A hung-up terminal fails every call with EIO.
+QString FailureText(int state)
+{
+    return QStringLiteral("%1 function failed (Error: %2)").arg(state == 21 ? "ClearCommError" : "WriteFile").arg(EIO);
+}
+
 }  // namespace
 
 class HangUpScenario : public QObject {
     Q_OBJECT
 
 private slots:
+    void aLineThatGoesAwayShowsThePortFailureOneBoxAtATime_data()
+    {
+        QTest::addColumn<bool>("whilePaused");
+        // The device answers the first request and hangs up at the second: the
+        // drain meets the dead line (or, if the hang-up overtook the last byte
+        // of the request, the write does).
+        QTest::newRow("at-a-request") << false;
+        // The line goes while the poll is held; the first request after the
+        // release meets it.
+        QTest::newRow("while-paused") << true;
+    }
+
     void aLineThatGoesAwayShowsThePortFailureOneBoxAtATime()
     {
+        QFETCH(bool, whilePaused);
         constexpr int boxHoldMs = 2300;
         constexpr int measureMs = 2000;
-        // The first request is answered; at the second the device hangs up.
-        ScenarioRig rig({"--mode", "hangup", "--after", "1"}, {}, boxHoldMs);
+        ScenarioRig rig(whilePaused ? QStringList() : QStringList{"--mode", "hangup", "--after", "1"}, {}, boxHoldMs);
 
         // While the first box stands: a single-shot timer of the test fires,
         // and the process's CPU time over two seconds is taken.
@@ -47,8 +65,7 @@ private slots:
         bool started = false;
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] {
-            QMessageBox* box = OpenBox(rig.Window());
-            if (started || !box)
+            if (started || !OpenBox(rig.Window()))
                 return;
             started = true;
             const double cpu0 = CpuSeconds(), wall0 = Now();
@@ -62,22 +79,33 @@ private slots:
         });
         look.start(20);
 
-        // Box one stands 2.3 s and is accepted; the failed step is tried again
-        // at a later tick and box two follows; it too is accepted.
+        if (whilePaused) {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.DrainsDone() >= 1, 8000);
+            QWidget* pause = rig.Window().findChild<QWidget*>(QStringLiteral("SpeedButtonPause"));
+            QTest::mouseClick(pause, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.State(), 29, 3000);
+            rig.EndLine();
+            // Held, the machine touches no port: no box.
+            QTest::qWait(1200);
+            QCOMPARE(rig.Boxes().Boxes.size(), std::size_t{0});
+            QTest::mouseClick(pause, Qt::LeftButton);
+        }
+
+        // Box one stands 2.3 s and is accepted; the failed step runs again at
+        // a later tick and box two follows; it too is accepted.
         QTRY_VERIFY_WITH_TIMEOUT(rig.Boxes().Boxes.size() >= 2 && rig.Boxes().Boxes[1].CounterAtClose >= 0, 25000);
         look.stop();
 
         const BoxWatcher& boxes = rig.Boxes();
         QCOMPARE(boxes.MostOpenAtOnce, 1);
-        // A hung-up terminal fails every call with EIO; which call meets it
-        // first depends on whether the hang-up came before the last byte of
-        // the second request had been handed over.
         const int state = boxes.Boxes[0].CounterAtOpen;
-        QVERIFY2(state == 21 || state == 20, qPrintable(QString::number(state)));
-        const QString text = QStringLiteral("%1 function failed (Error: %2)").arg(state == 21 ? "ClearCommError" : "WriteFile").arg(EIO);
+        if (whilePaused)
+            QCOMPARE(state, 20);
+        else
+            QVERIFY2(state == 21 || state == 20, qPrintable(QString::number(state)));
         qInfo("box text: %s", qPrintable(boxes.Boxes[0].Text));
         for (const BoxWatcher::Seen& seen : boxes.Boxes) {
-            QCOMPARE(seen.Text, text);
+            QCOMPARE(seen.Text, FailureText(state));
             QCOMPARE(seen.Icon, QMessageBox::Critical);
             QCOMPARE(seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QCOMPARE(seen.CounterAtOpen, state);
@@ -91,7 +119,7 @@ private slots:
         QVERIFY2(cpuUsed / wallUsed < 0.5, qPrintable(QStringLiteral("%1 s CPU in %2 s").arg(cpuUsed).arg(wallUsed)));
 
         // The failure has no line in the log: the first poll, then the second
-        // request when it went out.
+        // request if it went out.
         const PollLog log = rig.Polls();
         QVERIFY2(log.Error.isEmpty(), qPrintable(log.Error));
         QCOMPARE(log.Polls.size(), std::size_t{state == 21 ? 2u : 1u});
@@ -99,7 +127,8 @@ private slots:
         if (state == 21)
             QVERIFY(!log.Polls[1].Drained);
         QVERIFY(rig.Window().Timer().Enabled());
-        QVERIFY(!rig.Line().Running());
+        if (!whilePaused)
+            QVERIFY(rig.Line().WaitForEnd(5000));
 
         // Closing after the box: the window and its port go, no box is left
         // and no tick comes any more.

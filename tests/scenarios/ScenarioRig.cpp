@@ -67,18 +67,26 @@ PollLog ScenarioRig::Polls() const
     return ReadPollLog(Log());
 }
 
-Bytes ScenarioRig::Written() const
+std::vector<sim::WireByte> ScenarioRig::Wire() const
 {
-    return Sim->Received();
+    return Sim ? Sim->Wire() : WireAtEnd;
 }
 
-Bytes ScenarioRig::Sent() const
+Bytes ScenarioRig::Written() const
 {
-    Bytes sent;
-    for (const sim::WireByte& b : Sim->Wire())
-        if (!b.received)
-            sent.push_back(b.value);
-    return sent;
+    Bytes written;
+    for (const sim::WireByte& b : Wire())
+        if (b.received)
+            written.push_back(b.value);
+    return written;
+}
+
+void ScenarioRig::EndLine()
+{
+    if (!Sim)
+        return;
+    WireAtEnd = Sim->Wire();
+    Sim.reset();
 }
 
 QString CheckDrains(const ScenarioRig& rig)

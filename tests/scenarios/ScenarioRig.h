@@ -40,6 +40,7 @@ public:
 
     TFormTestModBUSQXW& Window() { return *Form; }
     const TFormTestModBUSQXW& Window() const { return *Form; }
+    // The simulator; gone after EndLine().
     sim::SimulatedLine& Line() { return *Sim; }
     TickRecorder& Recorder() { return *Ticks; }
     int State();
@@ -48,10 +49,12 @@ public:
 
     QStringList Log() const;
     PollLog Polls() const;
-    // The bytes the program wrote / the device sent, as the wire log has them.
+    // Every byte on the wire, and the bytes the program wrote.
+    std::vector<sim::WireByte> Wire() const;
     Bytes Written() const;
-    Bytes Sent() const;
-    std::vector<sim::WireByte> Wire() const { return Sim->Wire(); }
+    // Ends the simulator and with it the pty pair: the window's end of the
+    // line hangs up, as when the converter is pulled out. The wire log stays.
+    void EndLine();
     // Polls whose drain has run.
     int DrainsDone() const { return static_cast<int>(Drains.size()); }
 
@@ -64,6 +67,7 @@ public:
 
 private:
     std::unique_ptr<sim::SimulatedLine> Sim;
+    std::vector<sim::WireByte> WireAtEnd;  // once the line has been ended
     std::unique_ptr<TFormTestModBUSQXW> Form;
     std::unique_ptr<TickRecorder> Ticks;
     std::unique_ptr<BoxWatcher> Watcher;
