@@ -216,7 +216,12 @@ TEST(Simulator, HangingUpTakesTheLineAway)
     sim::SimulatedLine line({"--mode", "hangup"});
     TComPort port(line.Port());
     port.Open();
-    port.Write(Request.data(), static_cast<std::int32_t>(Request.size()));
+    try {
+        port.Write(Request.data(), static_cast<std::int32_t>(Request.size()));
+    } catch (const EComPort&) {
+        // The device may hang up on the request's first bytes, before the
+        // write has seen all of them out.
+    }
     ASSERT_TRUE(line.WaitForEnd(5000));
     EXPECT_THROW(port.InputCount(), EComPort);
 }
