@@ -7,14 +7,15 @@
 // appendPlainText, for comparison. Each poll appends the four lines that a
 // poll with the start values and a complete 133-byte answer logs (468
 // characters with their line ends) and then lets the pane repaint, as the
-// window does between ticks. Reports the mean cost per line over the 1,000
-// lines from line 1,000 and from line 170,000, and the growth of the heap and
-// of the resident set per poll between those two points.
+// window does between ticks. Reports the mean CPU time per line, repaints
+// included, over the 1,000 lines from line 1,000 and from line 170,000, and
+// the growth of the heap and of the resident set per poll from line 2,000 to
+// the end.
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -47,9 +48,17 @@ QString HexLine(int count)
     return line;
 }
 
+// The process's CPU time so far, in microseconds.
+double CpuMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 struct Window {
     long First = 0;  // line from which a measurement starts
-    std::chrono::steady_clock::time_point Start;
+    double Start = 0;
     double MicrosPerLine = 0;
 };
 
@@ -85,7 +94,7 @@ int main(int argc, char** argv)
     for (long poll = 0; poll < polls; ++poll) {
         for (Window* w : {&early, &late}) {
             if (line == w->First)
-                w->Start = std::chrono::steady_clock::now();
+                w->Start = CpuMicros();
         }
         if (line == 2000) {
             heapFrom = HeapBytes();
@@ -102,9 +111,7 @@ int main(int argc, char** argv)
         line += 4;
         for (Window* w : {&early, &late}) {
             if (line == w->First + 1000)
-                w->MicrosPerLine =
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - w->Start).count() /
-                    1000.0;
+                w->MicrosPerLine = (CpuMicros() - w->Start) / 1000.0;
         }
     }
     const double grownPolls = static_cast<double>(polls - pollFrom);
