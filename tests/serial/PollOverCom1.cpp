@@ -24,7 +24,7 @@ TEST(PollOverCom1, StartsUpAndPollsThroughComOne)
     TComPort port;
     ASSERT_EQ(port.DevicePath(), "/dev/ttyS0");
     PollRig rig(port);
-    sample::Panel panel(rig.Components);
+    sample::Panel panel(rig.Parts);
 
     sample::StartUp(rig);
     sample::Poll(rig);

@@ -16,7 +16,7 @@ TEST(PollOverSimulatedLine, StartsUpPollsAndShowsTheRegisters)
     sim::SimulatedLine line(sample::SimOptions());
     TComPort port(line.Port());
     PollRig rig(port);
-    sample::Panel panel(rig.Components);
+    sample::Panel panel(rig.Parts);
 
     sample::StartUp(rig);
     sample::Poll(rig);
@@ -24,7 +24,7 @@ TEST(PollOverSimulatedLine, StartsUpPollsAndShowsTheRegisters)
     sample::Poll(rig);
 
     EXPECT_EQ(rig.Log.Lines, sample::LogOf(2));
-    EXPECT_EQ(rig.Clock.State, TPollMachine::StateSend);
+    EXPECT_EQ(rig.Tmr.State, TPollMachine::StateSend);
     panel.ExpectShown();
 
     // Exactly these bytes went out: the set-up string and two requests.
@@ -48,7 +48,7 @@ TEST(PollOverSimulatedLine, SilenceGivesEmptyLinesAndThePollGoesOn)
                                    sample::Sending,  sample::Hex(sample::Request), sample::Received(0), u"",
                                    sample::Sending,  sample::Hex(sample::Request), sample::Received(0), u""};
     EXPECT_EQ(rig.Log.Lines, log);
-    EXPECT_EQ(rig.Clock.State, TPollMachine::StateSend);
+    EXPECT_EQ(rig.Tmr.State, TPollMachine::StateSend);
 }
 
 TEST(PollOverSimulatedLine, AFloodIsDrainedInPiecesWithoutLosingAByte)
@@ -102,7 +102,7 @@ TEST(PollOverSimulatedLine, APulledLineFailsTheStepAndNothingElse)
             EXPECT_EQ(e.Code, ComPortFailure::QueueCode);
             EXPECT_EQ(e.ErrorCode, EIO);
         }
-        EXPECT_EQ(rig.Clock.State, TPollMachine::StateDrain) << "the step is tried again next tick";
+        EXPECT_EQ(rig.Tmr.State, TPollMachine::StateDrain) << "the step is tried again next tick";
         EXPECT_EQ(rig.Log.Lines.size(), lines) << "a failed step logs nothing";
     }
     const std::uint8_t b = 0;

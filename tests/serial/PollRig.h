@@ -18,23 +18,16 @@
 #include "PollMachine.h"
 #include "TComPort.h"
 
-class PollRig : public IPollHost {
+class PollRig : public FakeWindowParts {
 public:
     explicit PollRig(TComPort& port) : Port(port), Machine(*this) { Machine.SizeBuffers(); }
 
     IComPort& ComPort() override { return Port; }
-    ILogLines& MemoLines() override { return Log; }
-    ISpinEdit& SpinEditAddr() override { return Addr; }
-    ISpinEdit& SpinEditReg1() override { return Reg1; }
-    ISpinEdit& SpinEditN() override { return N; }
-    ISpeedButton& SpeedButtonPause() override { return Pause; }
-    ITimer& Timer() override { return Clock; }
-    IComponentList& Owned() override { return Components; }
 
     // One tick; the state it ran in must be the one the test expects.
     void Tick(std::int32_t expectedState)
     {
-        ASSERT_EQ(Clock.State, expectedState);
+        ASSERT_EQ(Tmr.State, expectedState);
         Machine.TimerTimer();
     }
 
@@ -53,12 +46,5 @@ public:
     }
 
     TComPort& Port;
-    FakeLog Log;
-    FakeSpin Addr{15};
-    FakeSpin Reg1{16};
-    FakeSpin N{64};
-    FakeButton Pause;
-    FakeTimer Clock;
-    FakeComponents Components;
     TPollMachine Machine;
 };

@@ -114,3 +114,21 @@ public:
     std::int32_t ComponentCount() const override { return static_cast<std::int32_t>(Items.size()); }
     IComponent& Components(std::int32_t index) override { return *Items.at(static_cast<std::size_t>(index)); }
 };
+
+// Every part of the window but the port, for a host whose port the test picks.
+class FakeWindowParts : public IPollHost {
+public:
+    FakeLog Log;
+    FakeSpin Addr{15}, Reg1{16}, N{64};
+    FakeButton Pause;
+    FakeTimer Tmr;
+    FakeComponents Parts;
+
+    ILogLines& MemoLines() override { return Log; }
+    ISpinEdit& SpinEditAddr() override { return Addr; }
+    ISpinEdit& SpinEditReg1() override { return Reg1; }
+    ISpinEdit& SpinEditN() override { return N; }
+    ISpeedButton& SpeedButtonPause() override { return Pause; }
+    ITimer& Timer() override { return Tmr; }
+    IComponentList& Owned() override { return Parts; }
+};

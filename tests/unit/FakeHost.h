@@ -93,21 +93,8 @@ private:
     }
 };
 
-class FakeHost : public IPollHost {
+class FakeHost : public FakeWindowParts {
 public:
     FakePort Port;
-    FakeLog Log;
-    FakeSpin Addr{15}, Reg1{16}, N{64};
-    FakeButton Pause;
-    FakeTimer Tmr;
-    FakeComponents Parts;
-
     IComPort& ComPort() override { return Port; }
-    ILogLines& MemoLines() override { return Log; }
-    ISpinEdit& SpinEditAddr() override { return Addr; }
-    ISpinEdit& SpinEditReg1() override { return Reg1; }
-    ISpinEdit& SpinEditN() override { return N; }
-    ISpeedButton& SpeedButtonPause() override { return Pause; }
-    ITimer& Timer() override { return Tmr; }
-    IComponentList& Owned() override { return Parts; }
 };
