@@ -11,9 +11,8 @@
 // end. Prints each run in milliseconds, then the median. Exit status 1 when a
 // window does not come within 20 s or a program does not end within 10 s of
 // its close (it is then killed).
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XDesktop.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -34,40 +32,6 @@ double Now()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-std::string Title(Display* display, Window window)
-{
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    for (Atom property : {netName, static_cast<Atom>(XA_WM_NAME)}) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success &&
-            data) {
-            std::string title(reinterpret_cast<char*>(data), count);
-            XFree(data);
-            if (format == 8 && !title.empty())
-                return title;
-        }
-    }
-    return {};
-}
-
-void Close(Display* display, Window window)
-{
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 // The next event, or false once the deadline (Now() milliseconds) has passed.
@@ -134,7 +98,7 @@ int main(int argc, char** argv)
         double at = 0;
         XEvent event;
         while (!mapped && NextEvent(display, event, start + 20'000)) {
-            if (event.type == MapNotify && event.xmap.event == root && Title(display, event.xmap.window) == title) {
+            if (event.type == MapNotify && event.xmap.event == root && xdesk::WindowTitle(display, event.xmap.window) == title) {
                 at = Now();
                 mapped = event.xmap.window;
             }
@@ -147,7 +111,7 @@ int main(int argc, char** argv)
         times.push_back(at - start);
         std::printf("run %2d: %6.1f ms\n", r, at - start);
         std::fflush(stdout);
-        Close(display, mapped);
+        xdesk::CloseWindow(display, mapped);
         if (!Ended(pid, Now() + 10'000)) {
             std::fprintf(stderr, "map_time: run %d: the program did not end after its window was closed\n", r);
             return 1;

@@ -21,13 +21,10 @@
 //
 // Exit status 0 on success, 1 when the window is not there or the server
 // lacks what is needed, 2 on bad usage.
-// Qt before Xlib, whose macros (Status, None, Bool) would clash with it.
-#include <QImage>
+#include "XDesktop.h"
+#include "XPicture.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -36,62 +33,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-std::string WindowTitle(Display* display, Window window)
-{
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    for (Atom property : {netName, static_cast<Atom>(XA_WM_NAME)}) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success &&
-            data) {
-            std::string title(reinterpret_cast<char*>(data), count);
-            XFree(data);
-            if (format == 8 && !title.empty())
-                return title;
-        }
-    }
-    return {};
-}
-
-// The top-level windows on the screen: the root's children that are mapped.
-// With no window manager there are no frames in between.
-std::vector<Window> TopLevels(Display* display)
-{
-    std::vector<Window> shown;
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
-        return shown;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            attributes.c_class == InputOutput)
-            shown.push_back(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return shown;
-}
-
 Window Find(Display* display, const std::string& selector)
 {
     const bool other = !selector.empty() && selector.front() == '!';
     const std::string title = other ? selector.substr(1) : selector;
-    for (const Window w : TopLevels(display)) {
-        if ((WindowTitle(display, w) == title) != other)
+    for (const Window w : xdesk::TopLevels(display)) {
+        if ((xdesk::WindowTitle(display, w) == title) != other)
             return w;
     }
     return 0;
@@ -106,36 +59,10 @@ void PrintNow()
 
 int Shot(Display* display, Window window, const char* file)
 {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (!image || image->bits_per_pixel != 32) {
+    const xdesk::Picture result = xdesk::SavePicture(display, window, file);
+    if (result == xdesk::Picture::NoPixels)
         std::fprintf(stderr, "x_hands: cannot read the window's pixels\n");
-        if (image)
-            XDestroyImage(image);
-        return 1;
-    }
-    const QImage picture(reinterpret_cast<const uchar*>(image->data), image->width, image->height,
-                         image->bytes_per_line, QImage::Format_RGB32);
-    const bool saved = picture.copy().save(QString::fromLocal8Bit(file), "PNG");
-    XDestroyImage(image);
-    return saved ? 0 : 1;
-}
-
-int Close(Display* display, Window window)
-{
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-    return 0;
+    return result == xdesk::Picture::Saved ? 0 : 1;
 }
 
 int Click(Display* display, Window window, int x, int y)
@@ -231,7 +158,7 @@ int Run(Display* display, const std::vector<std::string>& args)
 {
     const std::string& command = args[0];
     if (command == "count" && args.size() == 1) {
-        std::printf("%zu\n", TopLevels(display).size());
+        std::printf("%zu\n", xdesk::TopLevels(display).size());
         return 0;
     }
     if (command == "screen" && args.size() == 2)
@@ -267,8 +194,10 @@ int Run(Display* display, const std::vector<std::string>& args)
     }
     if (command == "shot")
         return Shot(display, window, args[2].c_str());
-    if (command == "close")
-        return Close(display, window);
+    if (command == "close") {
+        xdesk::CloseWindow(display, window);
+        return 0;
+    }
 
     int event = 0;
     int error = 0;
