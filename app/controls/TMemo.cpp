@@ -1,7 +1,9 @@
 #include "TMemo.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -29,7 +31,8 @@ std::int32_t TMemo::Add(const Text& line)
     QTextDocument* const document = this->document();
     const QTextBlock last = document->lastBlock();
     const bool endsWithBreak = last.length() <= 1;
-    const int row = last.blockNumber() + (endsWithBreak ? 0 : 1);
+    const int changed = last.blockNumber();
+    const int row = changed + (endsWithBreak ? 0 : 1);
 
     const std::u16string inserted = LogInsertion(line, endsWithBreak);
     const bool undo = document->isUndoRedoEnabled();
@@ -37,13 +40,48 @@ std::int32_t TMemo::Add(const Text& line)
 
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromStdU16String(inserted));
+    {
+        const QuietLayout quiet(document);
+        end.insertText(QString::fromStdU16String(inserted));
+    }
     setTextCursor(end);
     ensureCursorVisible();
+    RepaintFromRow(document->findBlockByNumber(changed));
 
     ReleaseLayoutsAbove(firstVisibleBlock().blockNumber() - LaidOutRowsAbove);
     document->setUndoRedoEnabled(undo);
     return row;
+}
+
+// Qt's plain-text layout asks for the whole view to be drawn again after any
+// edit that does not end in the last row: a line inserted with its row break
+// (the last row being the empty one after it) and a row break replaced far
+// above the view are both such edits. Drawing the whole view shapes and draws
+// every row in it anew, several times the cost of the append itself. The
+// pane's own edits therefore keep the layout quiet and say what changed
+// themselves: nothing in view for a released row, the rows from the one the
+// line went into for an append. The new extent of the text is passed on when
+// the edit is over, which scrolls the view by moving what is drawn already.
+TMemo::QuietLayout::QuietLayout(QTextDocument* document)
+    : Layout(document->documentLayout()), Blocked(Layout->blockSignals(true))
+{
+}
+
+TMemo::QuietLayout::~QuietLayout()
+{
+    Layout->blockSignals(Blocked);
+    emit Layout->documentSizeChanged(Layout->documentSize());
+}
+
+// Only the rows from the given one to the end of the text have changed; the
+// view is at the end of the text.
+void TMemo::RepaintFromRow(const QTextBlock& row)
+{
+    const qreal top = blockBoundingGeometry(row).translated(contentOffset()).top();
+    QRect changed = viewport()->rect();
+    changed.setTop(std::max(changed.top(), static_cast<int>(std::floor(top)) - 1));
+    if (!changed.isEmpty())
+        viewport()->update(changed);
 }
 
 // A block keeps the layout (and its laid-out lines) that the view made for it
@@ -58,6 +96,7 @@ void TMemo::ReleaseLayoutsAbove(int row)
     if (row <= ReleasedRows)
         return;
 
+    const QuietLayout quiet(document);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (int i = ReleasedRows; i < row; ++i) {

@@ -10,10 +10,12 @@
 // The log grows for as long as the program runs, so appending costs the same
 // at any length, and rows far above the view do not keep their laid-out lines:
 // each is given a fresh block once it has scrolled away, and is laid out
-// again only if the user scrolls back to it.
+// again only if the user scrolls back to it. An append draws again only the
+// rows that changed; the rows above them are moved, not drawn anew.
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 #include "PollHost.h"
 
@@ -30,6 +32,21 @@ public:
     std::int32_t Add(const Text& line) override;
 
 private:
+    // Keeps the document's layout from asking for a repaint of the whole view
+    // while it lives; passes the text's new extent on to the view when it ends.
+    class QuietLayout {
+    public:
+        explicit QuietLayout(QTextDocument* document);
+        ~QuietLayout();
+        QuietLayout(const QuietLayout&) = delete;
+        QuietLayout& operator=(const QuietLayout&) = delete;
+
+    private:
+        QAbstractTextDocumentLayout* Layout;
+        bool Blocked;
+    };
+
+    void RepaintFromRow(const QTextBlock& row);
     void ReleaseLayoutsAbove(int row);
 
     // Rows below this number have been given fresh blocks already.

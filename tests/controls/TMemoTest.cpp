@@ -1,4 +1,5 @@
 #include <QFontInfo>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -60,6 +61,7 @@ private slots:
     void newestLineStaysInView();
     void longLogKeepsEveryLine();
     void appendIsNotUndone();
+    void screenShowsEveryAppend();
 };
 
 void TMemoTest::settings()
@@ -263,6 +265,54 @@ void TMemoTest::appendIsNotUndone()
     QCOMPARE(f.Rows(), QString("a\nxy\nbq"));
     QTest::keyClick(&f.Memo, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.Rows(), QString("a\nxy\nb"));
+}
+
+// Appending repaints only the rows that changed and moves what is drawn
+// already; what the screen shows must still be what a full drawing of the
+// pane gives, in every way the end of the log can change.
+void TMemoTest::screenShowsEveryAppend()
+{
+    Fixture f(QSize(297, 200));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Memo));
+    const QString hex = QString(" 0F 04 80").repeated(44);
+    const auto shownAsDrawn = [&f] {
+        QCoreApplication::processEvents();
+        const QImage shown = f.Memo.screen()->grabWindow(f.Memo.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = f.Memo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != drawn.size())
+            return false;
+        // The caret blinks: its place is left out.
+        const QRect caret = f.Memo.cursorRect().translated(f.Memo.viewport()->pos()).adjusted(-2, -2, 2, 2);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!caret.contains(x, y) && shown.pixel(x, y) != drawn.pixel(x, y))
+                    return false;
+        return true;
+    };
+    // Enough polls that rows far above the view give up their layouts.
+    for (int poll = 0; poll < 60; ++poll) {
+        f.Memo.Add(T(QString("Odesílám CMD4 %1").arg(poll)));
+        f.Memo.Add(T(" 0F 04 00 10 00 40 F1 11"));
+        QVERIFY2(shownAsDrawn(), qPrintable(QString("request of poll %1").arg(poll)));
+        f.Memo.Add(T(poll % 5 == 0 ? "" : "Pøijata odpovìï 133 byte"));
+        f.Memo.Add(T(poll % 3 == 0 ? hex : hex.left(30)));
+        QVERIFY2(shownAsDrawn(), qPrintable(QString("answer of poll %1").arg(poll)));
+    }
+    // A long line cut at a NUL, one after it, text typed on the last row, and
+    // a line after the user scrolled back to the top.
+    f.Memo.Add(T(hex + QChar(0) + "junk"));
+    QVERIFY(shownAsDrawn());
+    f.Memo.Add(T(hex));
+    QVERIFY(shownAsDrawn());
+    f.Memo.setFocus();
+    QTest::keyClicks(&f.Memo, "typed");
+    f.Memo.Add(T("after typing"));
+    QVERIFY(shownAsDrawn());
+    f.Memo.verticalScrollBar()->setValue(0);
+    QVERIFY(shownAsDrawn());
+    f.Memo.Add(T(hex));
+    QVERIFY(f.NewestLineInView());
+    QVERIFY(shownAsDrawn());
 }
 
 QTEST_MAIN(TMemoTest)
