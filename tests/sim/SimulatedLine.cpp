@@ -1,8 +1,9 @@
 #include "SimulatedLine.h"
 
+#include "TiedChild.h"
+
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,23 +40,8 @@ SimulatedLine::SimulatedLine(const std::vector<std::string>& simOptions)
     std::vector<std::string> args = {SimulatorPath(), "--link", Dir + "/com1", "--ready-file",
                                      Dir + "/ready", "--wire-log", Dir + "/wire"};
     args.insert(args.end(), simOptions.begin(), simOptions.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const pid_t parent = ::getpid();
-    Pid = ::fork();
-    if (Pid < 0)
-        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (Pid == 0) {
-        // The simulator never outlives the test.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(1);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    // The simulator never outlives the test.
+    Pid = sim::SpawnTiedChild(std::move(args));
 
     const std::string ready = Dir + "/ready";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

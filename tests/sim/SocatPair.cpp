@@ -1,7 +1,8 @@
 #include "SocatPair.h"
 
+#include "TiedChild.h"
+
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,18 +30,8 @@ SocatPair::SocatPair(std::string programLink)
 {
     const std::string left = "pty,rawer,link=" + ProgramLink;
     const std::string right = "pty,rawer,link=" + SimLink;
-    const pid_t parent = ::getpid();
-    Pid = ::fork();
-    if (Pid < 0)
-        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (Pid == 0) {
-        // socat goes with the simulator, however the simulator ends.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(1);
-        ::execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    // socat goes with the simulator, however the simulator ends.
+    Pid = sim::SpawnTiedChild({"socat", left, right});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Exists(ProgramLink) || !Exists(SimLink)) {
         int status = 0;
