@@ -48,8 +48,9 @@ TFormTestModBUSQXW::TFormTestModBUSQXW(std::unique_ptr<IComPort> port, QWidget* 
     TickTimer->setObjectName(QStringLiteral("Timer"));
     TickTimer->setProperty("tag", 0);
     TickTimer->setInterval(TimerInterval);
-    TimerControl = std::make_unique<TTimerComponent>(*TickTimer);
-    Components.Add(std::make_unique<TTimerComponent>(*TickTimer));
+    auto timer = std::make_unique<TTimerComponent>(*TickTimer);
+    TimerControl = timer.get();
+    Components.Add(std::move(timer));
     connect(TickTimer, &QTimer::timeout, this, &TFormTestModBUSQXW::TimerTimer);
     TickTimer->start();  // counts from creation; ticks wait for FormShow
 }

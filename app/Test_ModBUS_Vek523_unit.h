@@ -58,7 +58,7 @@ private:
     std::unique_ptr<Ui::TFormTestModBUSQXW> Form;
     std::unique_ptr<IComPort> Port;
     QTimer* TickTimer = nullptr;
-    std::unique_ptr<TTimerComponent> TimerControl;
+    TTimerComponent* TimerControl = nullptr;  // owned by Components
     TComponentList Components;
     TPollMachine Machine;
     bool Shown = false;          // FormShow has run: ticks may be handled

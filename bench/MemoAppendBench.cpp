@@ -14,6 +14,8 @@
 // repetitions; it grows by 400 lines in each, less than 0.3 %.
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBenchmarks.h"
+
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -155,12 +157,5 @@ BENCHMARK_CAPTURE(BM_Append, QPlainTextEdit_appendPlainText, true)->Apply(Sizes)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Panes().clear();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { Panes().clear(); });
 }
