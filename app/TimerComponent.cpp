@@ -2,33 +2,11 @@
 
 #include <QVariant>
 
-#include "WidgetComponent.h"
-
-TTimerComponent::TTimerComponent(QTimer& timer) : Timer(&timer) {}
-
-std::string TTimerComponent::Name() const
-{
-    return Timer ? Timer->objectName().toStdString() : std::string();
-}
+TTimerComponent::TTimerComponent(QTimer& timer) : TWidgetComponent(timer), Timer(&timer) {}
 
 std::int32_t TTimerComponent::Tag() const
 {
-    return Timer ? IntegerProperty(*Timer, "tag") : 0;
-}
-
-std::int32_t TTimerComponent::HelpContext() const
-{
-    return 0;  // not a control
-}
-
-ISegmentGauge* TTimerComponent::AsSegmentGauge()
-{
-    return nullptr;
-}
-
-ILed* TTimerComponent::AsLed()
-{
-    return nullptr;
+    return TWidgetComponent::Tag();
 }
 
 void TTimerComponent::SetTag(std::int32_t tag)

@@ -1,6 +1,6 @@
-// A component of the form as the indicator pass sees it: its object name, and
-// the Tag and HelpContext that the form stores as the dynamic properties "tag"
-// and "helpContext" (0 where the form sets none).
+// A component of the window as the indicator pass sees it (a widget of the
+// form, or the timer): its object name, and the Tag and HelpContext stored as
+// the dynamic properties "tag" and "helpContext" (0 where none is set).
 #pragma once
 
 #include <QPointer>
