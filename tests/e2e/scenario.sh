@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One row of scenarios.table: the program itself on a virtual X desktop of its
 # own (xvfb-run -a), in a private mount namespace in which COM1 (/dev/ttyS0)
-# is one end of a socat pseudo-terminal pair and the simulated converter and
-# VEK523 the other (tests/sim/with_com1.sh). Checked on the wire (every byte
+# is the terminal end of a pseudo-terminal pair whose master the simulated
+# converter and VEK523 hold (tests/sim/with_com1.sh). Checked on the wire (every byte
 # that the program writes, with its time), by the windows on the screen, by
 # the program's exit code; pictures, the wire record and the program's output
 # are kept in ARTIFACTS_DIR/SCENARIO.

@@ -8,7 +8,7 @@ namespace sim {
 const char* const Usage =
     "usage: vek523_sim (--link PATH | --device PATH) [options]\n"
     "Plays the RS-485 converter and a VEK523 (Modbus RTU slave, function 4).\n"
-    "  --link PATH          make a socat pseudo-terminal pair; PATH links to the program's end\n"
+    "  --link PATH          make a pseudo-terminal pair; PATH links to the program's end\n"
     "  --device PATH        serve this terminal device instead\n"
     "  --address N          slave address (15)\n"
     "  --map FIRST:COUNT    the input registers the device has (0:256)\n"

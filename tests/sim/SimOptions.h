@@ -22,7 +22,7 @@ enum class Mode {
 };
 
 struct Options {
-    std::string link;    // make a socat pty pair; the program's end is this link
+    std::string link;    // make a pty pair; the program's end is this link
     std::string device;  // or serve this terminal device
     int address = 15;
     int mapFirst = 0;

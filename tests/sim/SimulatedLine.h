@@ -1,5 +1,5 @@
-// For tests: the simulated converter and VEK523 started on a fresh socat pty
-// pair, with the simulator options a test gives. Port() is the program's end.
+// For tests: the simulated converter and VEK523 started on a fresh pty pair
+// of its own, with the simulator options a test gives. Port() is the program's end.
 // Ends the simulator (and with it the pair) when destroyed.
 #pragma once
 
@@ -30,6 +30,8 @@ public:
     std::vector<WireByte> Wire() const;
     // The bytes the program wrote, in order.
     std::vector<std::uint8_t> Received() const;
+    // The simulator's process.
+    pid_t Process() const { return Pid; }
     // Whether the simulator still runs (it ends by itself on a hang-up).
     bool Running();
     // Waits for the simulator to end by itself; false after the time-out.

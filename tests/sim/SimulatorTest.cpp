@@ -3,9 +3,15 @@
 // the client.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +215,66 @@ TEST(Simulator, PacesItsAnswerWithTheByteGap)
     ASSERT_EQ(sent.size(), Answer.size());
     for (std::size_t i = 1; i < sent.size(); ++i)
         EXPECT_GE(sent[i] - sent[i - 1], 0.019) << "byte " << i;
+}
+
+// Every process that has a descriptor on the given device.
+std::vector<std::string> Holders(const std::string& device)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& proc : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = proc.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;  // self, thread-self and the rest
+        std::error_code fdEc;
+        for (const auto& fd : std::filesystem::directory_iterator(proc.path() / "fd", fdEc)) {
+            std::error_code linkEc;
+            if (std::filesystem::read_symlink(fd.path(), linkEc) == device)
+                found.push_back(fd.path().string());
+        }
+    }
+    return found;
+}
+
+// User and system time the process has spent, in clock ticks.
+long CpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+TEST(Simulator, LeavesTheProgramsEndToTheProgramAlone)
+{
+    sim::SimulatedLine line(Registers);
+    EXPECT_EQ(Holders(line.Port()), std::vector<std::string>{});
+    {
+        TComPort port(line.Port());
+        port.Open();
+        EXPECT_EQ(Holders(line.Port()).size(), 1u);
+        EXPECT_EQ(Exchange(port, Request, Answer.size()), Answer);
+    }
+    EXPECT_EQ(Holders(line.Port()), std::vector<std::string>{});
+
+    // With the end closed the simulator waits for the next opening; it does
+    // not end and does not spin.
+    const long before = CpuTicks(line.Process());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(line.Running());
+    EXPECT_LT(CpuTicks(line.Process()) - before, ::sysconf(_SC_CLK_TCK) / 2);
+
+    TComPort again(line.Port());
+    again.Open();
+    EXPECT_EQ(Exchange(again, Request, Answer.size()), Answer);
 }
 
 TEST(Simulator, HangingUpTakesTheLineAway)

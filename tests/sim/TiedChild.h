@@ -1,5 +1,5 @@
 // Starts a program as a child that the kernel ends with SIGTERM when this
-// process goes, however it goes, so no simulator or socat is ever left behind.
+// process goes, however it goes, so no simulator is ever left behind.
 #pragma once
 
 #include <sys/types.h>

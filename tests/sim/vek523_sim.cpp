@@ -21,7 +21,7 @@
 
 #include "RequestFramer.h"
 #include "SimOptions.h"
-#include "SocatPair.h"
+#include "PtyPair.h"
 #include "Vek523Slave.h"
 #include "WireLog.h"
 
@@ -36,6 +36,8 @@ void OnSignal(int)
 
 // A pause this long ends a frame that has not been finished.
 constexpr int SilenceMs = 1000;
+// How long to sleep while no one holds the program's end of the pair.
+constexpr int IdleMs = 20;
 
 int OpenRaw(const std::string& path)
 {
@@ -67,7 +69,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
         if (n < 0 && errno != EAGAIN)
             return false;
         pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 100);
+        if (::poll(&p, 1, 100) > 0 && (p.revents & POLLOUT) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(IdleMs));  // end not held
         if (Stop)
             return false;
     }
@@ -76,11 +79,17 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
 
 int Serve(const sim::Options& options)
 {
-    std::unique_ptr<sim::SocatPair> pair;
+    std::unique_ptr<sim::PtyPair> pair;
     if (!options.link.empty())
-        pair = std::make_unique<sim::SocatPair>(options.link);
-    const std::string device = pair ? pair->SimulatorEnd() : options.device;
-    const int fd = OpenRaw(device);
+        pair = std::make_unique<sim::PtyPair>(options.link);
+    const int fd = pair ? pair->Master() : OpenRaw(options.device);
+    // Ends the line: the program's end hangs up.
+    auto hangUp = [&] {
+        if (pair)
+            pair->End();
+        else
+            ::close(fd);
+    };
 
     sim::WireLog wire(options.wireLog);
     sim::Vek523Slave slave(options);
@@ -112,11 +121,17 @@ int Serve(const sim::Options& options)
     auto lastByte = std::chrono::steady_clock::now();
     while (!Stop) {
         pollfd p{fd, POLLIN, 0};
-        const int r = ::poll(&p, 1, 50);
+        int r = ::poll(&p, 1, 50);
         if (r < 0 && errno != EINTR)
             break;
-        if (r > 0 && (p.revents & POLLIN) == 0)
-            break;  // the other end of the relay is gone
+        if (r > 0 && (p.revents & POLLIN) == 0) {
+            if (!pair)
+                break;  // the device served was hung up
+            // No one holds the program's end: the master reports a hang-up
+            // until the end is opened again. Wait for that without spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(IdleMs));
+            r = 0;
+        }
         if (r <= 0) {
             if (framer.HasPending() &&
                 std::chrono::steady_clock::now() - lastByte > std::chrono::milliseconds(SilenceMs))
@@ -127,6 +142,8 @@ int Serve(const sim::Options& options)
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
+        if (n < 0 && errno == EIO && pair)
+            continue;  // the program's end has just been closed
         if (n <= 0)
             break;
         lastByte = std::chrono::steady_clock::now();
@@ -144,10 +161,8 @@ int Serve(const sim::Options& options)
                 continue;
             const sim::Mode mode = slave.ModeFor(served++);
             if (mode == sim::Mode::HangUp) {
-                // The line goes dead: the program's end hangs up.
-                ::close(fd);
-                if (pair)
-                    pair->End();
+                // The line goes dead, as a pulled cable.
+                hangUp();
                 return 0;
             }
             if (options.delayMs > 0)
@@ -157,7 +172,7 @@ int Serve(const sim::Options& options)
                 Stop = 1;
         }
     }
-    ::close(fd);
+    hangUp();
     return 0;
 }
 

@@ -3,13 +3,14 @@
 #
 #   with_com1.sh [--sim PATH] [SIMULATOR OPTIONS...] -- COMMAND [ARGS...]
 #
-# Starts vek523_sim on one end of a socat pseudo-terminal pair (simulator
-# options are passed through: --regs, --mode, --setup-answer, --wire-log, ...;
-# see vek523_sim --help), then runs COMMAND in a private mount namespace in
-# which /dev/ttyS0 is the other end of the pair, so a program that opens COM1
-# talks to the simulator. The machine's own /dev/ttyS0 is never opened and,
-# outside that namespace, never covered. The simulator and socat are ended
-# when COMMAND ends; a TERM, INT or HUP to this script is passed on to COMMAND.
+# Starts vek523_sim on the master of a pseudo-terminal pair of its own
+# (simulator options are passed through: --regs, --mode, --setup-answer,
+# --wire-log, ...; see vek523_sim --help), then runs COMMAND in a private
+# mount namespace in which /dev/ttyS0 is the terminal end of the pair, so a
+# program that opens COM1 talks to the simulator; no other process holds
+# that end. The machine's own /dev/ttyS0 is never opened and, outside that
+# namespace, never covered. The simulator is ended when COMMAND ends; a TERM,
+# INT or HUP to this script is passed on to COMMAND.
 #
 #   --sim PATH   the simulator program (default: $VEK523_SIM, else
 #                build/tests/sim/vek523_sim of this source tree)
