@@ -9,8 +9,11 @@
 # mount namespace in which /dev/ttyS0 is the terminal end of the pair, so a
 # program that opens COM1 talks to the simulator; no other process holds
 # that end. The machine's own /dev/ttyS0 is never opened and, outside that
-# namespace, never covered. The simulator is ended when COMMAND ends; a TERM,
-# INT or HUP to this script is passed on to COMMAND.
+# namespace, never covered. In the namespace /run/lock (and /var/lock, where it
+# is a directory of its own) is an empty tmpfs, so that lock files such as
+# LCK..ttyS0 stay with this COM1: runs side by side never see each other's,
+# and none reaches the machine's own lock directory. The simulator is ended
+# when COMMAND ends; a TERM, INT or HUP to this script is passed on to COMMAND.
 #
 #   --sim PATH   the simulator program (default: $VEK523_SIM, else
 #                build/tests/sim/vek523_sim of this source tree)
@@ -69,6 +72,13 @@ pty="$(readlink -f "$dir/com1")"
 # In the background, so that a signal to this script reaches COMMAND at once.
 WITH_COM1_PTY="$pty" unshare -m --propagation private -- sh -c '
   mount --bind "$1" /dev/ttyS0 || { echo "with_com1.sh: SKIPPED: cannot bind $1 over /dev/ttyS0" >&2; exit 77; }
+  # Lock files of this COM1 go to a lock directory of its own.
+  for lock in /run/lock "$(readlink -f /var/lock)"; do
+    [ -d "$lock" ] && ! [ "$lock" = "$done_lock" ] || continue
+    mount -t tmpfs -o mode=1777,size=1m with_com1_lock "$lock" ||
+      { echo "with_com1.sh: SKIPPED: cannot mount a private $lock" >&2; exit 77; }
+    done_lock=$lock
+  done
   shift
   exec "$@"' with_com1 "$pty" "$@" <&0 &
 command_pid=$!
