@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -51,6 +52,20 @@ std::int32_t TMemo::Add(const Text& line)
     ReleaseLayoutsAbove(firstVisibleBlock().blockNumber() - LaidOutRowsAbove);
     document->setUndoRedoEnabled(undo);
     return row;
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event)
+{
+    // Qt takes Shift+Enter for a line break inside the row; here it is Enter.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        const int key = event->key() == Qt::Key_Enter ? Qt::Key_Enter : Qt::Key_Return;
+        QKeyEvent enter(event->type(), key, event->modifiers() & Qt::KeypadModifier,
+                        QStringLiteral("\r"), event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 // Qt's plain-text layout asks for the whole view to be drawn again after any

@@ -7,6 +7,9 @@
 // document's blocks. Appending records no undo step and empties the user's
 // undo history.
 //
+// Enter starts a new row, with or without Shift: the pane has rows and no
+// soft line breaks inside them.
+//
 // The log grows for as long as the program runs, so appending costs the same
 // at any length, and rows far above the view do not keep their laid-out lines:
 // each is given a fresh block once it has scrolled away, and is laid out
@@ -30,6 +33,9 @@ public:
 
     // Appends one line; returns the number of the row on which it begins.
     std::int32_t Add(const Text& line) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Keeps the document's layout from asking for a repaint of the whole view

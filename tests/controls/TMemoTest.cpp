@@ -104,7 +104,8 @@ void TMemoTest::longLinesWrapOnScreen()
 // pane shows (as its text with one '\n' between rows) and the row of the last
 // line appended. "add X" appends X; "type X" types X where the caret is;
 // "select A N" selects N characters from position A; "caret A" puts the caret
-// at A. "\\0" in an entry stands for a NUL.
+// at A. "\\0" in an entry stands for a NUL; in a "type" entry "\n" is Enter
+// and "\\S" Shift+Enter.
 void TMemoTest::appending_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -123,6 +124,10 @@ void TMemoTest::appending_data()
         << QStringList{"add a", "type xy", "add "} << "a\nxy\n\n" << 2;
     QTest::newRow("after the user pressed Enter")
         << QStringList{"add a", "type xy\n", "add b"} << "a\nxy\nb\n" << 2;
+    QTest::newRow("after the user pressed Shift+Enter")
+        << QStringList{"add a", "type xy\\S", "add b"} << "a\nxy\nb\n" << 2;
+    QTest::newRow("Shift+Enter inside a typed row")
+        << QStringList{"add a", "type x\\Sy", "add b"} << "a\nx\ny\nb" << 3;
     QTest::newRow("NUL cuts the line and its line end")
         << QStringList{"add a", "add Q\\0junk"} << "a\nQ" << 1;
     QTest::newRow("line after a cut one on a new row")
@@ -162,6 +167,7 @@ void TMemoTest::appending()
     int added = -1;
     for (QString step : steps) {
         step.replace("\\0", QString(QChar(0)));
+        step.replace("\\S", QString(QChar(u'\u21E7')));
         const QString command = step.section(' ', 0, 0);
         const QString argument = step.section(' ', 1);
         if (command == "add") {
@@ -171,6 +177,8 @@ void TMemoTest::appending()
             for (const QChar c : argument) {
                 if (c == '\n')
                     QTest::keyClick(&f.Memo, Qt::Key_Return);
+                else if (c == u'\u21E7')
+                    QTest::keyClick(&f.Memo, Qt::Key_Return, Qt::ShiftModifier);
                 else
                     QTest::keyClicks(&f.Memo, QString(c));
             }
