@@ -1,6 +1,5 @@
 #include "SpinText.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -46,7 +45,7 @@ std::int32_t SpinTextValue(std::u16string_view text)
 
 std::int32_t SpinStep(std::int32_t value, int steps)
 {
-    const std::int64_t next = std::int64_t{value} + steps;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        next, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    // Unsigned arithmetic wraps by definition; the conversion back is modulo
+    // 2^32 as well.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(steps));
 }

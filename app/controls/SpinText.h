@@ -10,5 +10,6 @@
 // outside the signed 32-bit range) reads 0.
 std::int32_t SpinTextValue(std::u16string_view text);
 
-// value + steps, held at the ends of the signed 32-bit range.
+// value + steps in 32-bit two's complement: past the top of the range it goes
+// on from the bottom (2147483647 + 1 is -2147483648) and the reverse.
 std::int32_t SpinStep(std::int32_t value, int steps);

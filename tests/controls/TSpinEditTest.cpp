@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QStyleOptionSpinBox>
 #include <QTest>
 
@@ -41,7 +43,8 @@ private slots:
     void setValueWritesTheNumber();
     void steps_data();
     void steps();
-    void largeStepsHoldAtTheEnds();
+    void largeStepsWrapRound();
+    void theWheelAndTheMenuDoNotStep();
     void arrowButtonsStepFromAnyText();
     void typedCharactersAreFiltered_data();
     void typedCharactersAreFiltered();
@@ -119,14 +122,16 @@ void TSpinEditTest::steps_data()
     QTest::newRow("down from letters") << "abc" << int(Qt::Key_Down) << "-1";
     QTest::newRow("up from beyond the range") << "2147483648" << int(Qt::Key_Up) << "1";
     QTest::newRow("up from +5") << "+5" << int(Qt::Key_Up) << "6";
-    // At the ends of the 32-bit range the value holds.
-    QTest::newRow("up at the top") << "2147483647" << int(Qt::Key_Up) << "2147483647";
-    QTest::newRow("down at the bottom") << "-2147483648" << int(Qt::Key_Down) << "-2147483648";
+    // Past the ends of the 32-bit range the value wraps round.
+    QTest::newRow("up at the top") << "2147483647" << int(Qt::Key_Up) << "-2147483648";
+    QTest::newRow("down at the bottom") << "-2147483648" << int(Qt::Key_Down) << "2147483647";
     QTest::newRow("down from the top") << "2147483647" << int(Qt::Key_Down) << "2147483646";
     QTest::newRow("up from the bottom") << "-2147483648" << int(Qt::Key_Up) << "-2147483647";
-    QTest::newRow("page up near the top") << "2147483640" << int(Qt::Key_PageUp) << "2147483647";
-    QTest::newRow("page down near the bottom") << "-2147483640" << int(Qt::Key_PageDown)
-                                               << "-2147483648";
+    // Only Up and Down step.
+    QTest::newRow("page up") << "15" << int(Qt::Key_PageUp) << "15";
+    QTest::newRow("page down") << "15" << int(Qt::Key_PageDown) << "15";
+    QTest::newRow("page up near the top") << "2147483640" << int(Qt::Key_PageUp) << "2147483640";
+    QTest::newRow("page down from text") << "abc" << int(Qt::Key_PageDown) << "abc";
 }
 
 void TSpinEditTest::steps()
@@ -141,15 +146,18 @@ void TSpinEditTest::steps()
     QCOMPARE(spin.Refused, 0);
 }
 
-void TSpinEditTest::largeStepsHoldAtTheEnds()
+void TSpinEditTest::largeStepsWrapRound()
 {
     TSpinEdit spin;
     spin.setValue(Max - 1);
     spin.stepBy(Max);
-    QCOMPARE(spin.Value(), Max);
+    QCOMPARE(spin.Value(), -3);
     spin.setValue(Min + 1);
     spin.stepBy(Min);
-    QCOMPARE(spin.Value(), Min);
+    QCOMPARE(spin.Value(), 1);
+    spin.setValue(Min);
+    spin.stepBy(-1);
+    QCOMPARE(spin.Value(), Max);
 }
 
 void TSpinEditTest::arrowButtonsStepFromAnyText()
@@ -175,7 +183,43 @@ void TSpinEditTest::arrowButtonsStepFromAnyText()
     QCOMPARE(spin.text(), QString("-1"));
     EditOf(spin).setText("2147483647");
     QTest::mouseClick(&spin, Qt::LeftButton, {}, up);
+    QCOMPARE(spin.text(), QString("-2147483648"));
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, down);
     QCOMPARE(spin.text(), QString("2147483647"));
+}
+
+void TSpinEditTest::theWheelAndTheMenuDoNotStep()
+{
+    QWidget panel;
+    auto* spin = new TSpinEdit(&panel);
+    spin->resize(40, 22);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    spin->setFocus();
+    spin->setValue(15);
+    const QPoint centre = spin->rect().center();
+    for (const int delta : {120, -120, 480}) {
+        QWheelEvent wheel(centre, spin->mapToGlobal(centre), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(spin, &wheel);
+        QVERIFY(!wheel.isAccepted());  // left to the panel, which scrolls nothing
+    }
+    QCOMPARE(spin->text(), QString("15"));
+
+    // The context menu is the text box's own: no step entries in it.
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            menu->close();
+        }
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, centre, spin->mapToGlobal(centre));
+    QApplication::sendEvent(spin, &menuEvent);
+    QTRY_VERIFY(!entries.isEmpty());
+    QVERIFY2(entries.filter(QStringLiteral("Step"), Qt::CaseInsensitive).isEmpty(), qPrintable(entries.join('|')));
+    QCOMPARE(spin->text(), QString("15"));
 }
 
 void TSpinEditTest::typedCharactersAreFiltered_data()

@@ -85,19 +85,27 @@ click_pause() {
   to_rel "$("$xh" click "$TITLE" $((width - 360 + 319 + 18)) $((5 + 18)))"
 }
 
-# Replaces the text of a spin box (Addr, Reg1 or N) by what is typed: a click
-# into its text, Ctrl+A, then the characters (none: the box is emptied).
-# Prints the time the last key went in, in seconds after the program started.
-type_into() {
-  local box=$1 text=$2 width left
-  case "$box" in
+# Where a spin box (Addr, Reg1 or N) takes a click into its text, as "X Y"
+# in the window's client area: the boxes are 40 x 22 at top 20, the arrow
+# buttons take their right side.
+spin_box_point() {
+  local left width
+  case "$1" in
     Addr) left=5 ;;
     Reg1) left=50 ;;
     N) left=95 ;;
   esac
   width="$("$xh" size "$TITLE" | cut -d' ' -f1)"
-  # The boxes are 40 x 22 at top 20; the arrow buttons take their right side.
-  "$xh" click "$TITLE" $((width - 360 + left + 12)) $((20 + 11)) >/dev/null
+  echo "$((width - 360 + left + 12)) $((20 + 11))"
+}
+
+# Replaces the text of a spin box (Addr, Reg1 or N) by what is typed: a click
+# into its text, Ctrl+A, then the characters (none: the box is emptied).
+# Prints the time the last key went in, in seconds after the program started.
+type_into() {
+  local box=$1 text=$2
+  # shellcheck disable=SC2046
+  "$xh" click "$TITLE" $(spin_box_point "$box") >/dev/null
   if [ -n "$text" ]; then
     "$xh" keys "$TITLE" ctrl+a >/dev/null
     to_rel "$("$xh" type "$TITLE" "$text")"

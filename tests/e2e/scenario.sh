@@ -173,6 +173,47 @@ run_spins() {
   ((${#F[@]} == ${#steps[@]} + 2)) || fail "the program wrote ${#F[@]} bursts, expected $((${#steps[@]} + 2))"
 }
 
+# Steps the spin boxes after each request: Up past the top of the 32-bit
+# range wraps round; Page Up and the mouse wheel step nothing.
+run_steps() {
+  # what is done | the request that follows
+  local steps=(
+    "Addr=2147483647 Addr:Up|00 04 00 10 00 40 F1 EE"
+    "Reg1:Prior Reg1:Prior Reg1:Next|00 04 00 10 00 40 F1 EE"
+    "N:wheel:3 N:wheel:-1|00 04 00 10 00 40 F1 EE"
+  )
+  local done_at=() i action box what
+  start_program sim
+  wait_frames 2 30 || fail "no request within 30 s"
+  for ((i = 0; i < ${#steps[@]}; i++)); do
+    for action in ${steps[i]%%|*}; do
+      box="${action%%[=:]*}"
+      case "$action" in
+        *=*) done_at[i]="$(type_into "$box" "${action#*=}")" ;;
+        *:wheel:*)
+          # shellcheck disable=SC2046
+          done_at[i]="$(to_rel "$("$xh" wheel "$TITLE" $(spin_box_point "$box") "${action##*:}")")" ;;
+        *)
+          what="${action#*:}"
+          # shellcheck disable=SC2046
+          "$xh" click "$TITLE" $(spin_box_point "$box") >/dev/null
+          done_at[i]="$(to_rel "$("$xh" keys "$TITLE" "$what")")" ;;
+      esac
+    done
+    wait_frames $((i + 3)) 10 || fail "no request after ${steps[i]%%|*}"
+  done
+  shot window
+  close_program
+  read_frames
+  expect_startup
+  for ((i = 0; i < ${#steps[@]}; i++)); do
+    expect_bytes $((i + 2)) "${steps[i]#*|}" "request after ${steps[i]%%|*}"
+    expect_gap "${T[i + 1]:-0}" "${T[i + 2]:-0}" "$POLL_PERIOD" "request $((i + 2)) after request $((i + 1))"
+    before "${done_at[i]}" "${T[i + 2]:-0}" || fail "${steps[i]%%|*} ended at ${done_at[i]} s, after the request"
+  done
+  ((${#F[@]} == ${#steps[@]} + 2)) || fail "the program wrote ${#F[@]} bursts, expected $((${#steps[@]} + 2))"
+}
+
 # The device hangs up after its first answer: the next drain fails, and so
 # does every tick after it.
 run_hangup() {
@@ -241,6 +282,7 @@ case "$test" in
   schedule) run_schedule ;;
   pause:*) run_pause "${test#pause:}" ;;
   spins) run_spins ;;
+  steps) run_steps ;;
   hangup) run_hangup ;;
   held | missing) run_no_com1 "$test" ;;
   *) echo "scenario.sh: unknown test $test" >&2; exit 2 ;;

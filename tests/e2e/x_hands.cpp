@@ -9,6 +9,8 @@
 //   x_hands shot WINDOW FILE.png   a picture of WINDOW (what covers it shows black)
 //   x_hands screen FILE.png        a picture of the whole screen
 //   x_hands click WINDOW X Y       a left click at (X, Y) of WINDOW's client area
+//   x_hands wheel WINDOW X Y N     N notches of the mouse wheel at (X, Y), away
+//                                  from the user when N > 0, towards when N < 0
 //   x_hands keys WINDOW KEY...     key presses: keysym names, "ctrl+a" for chords
 //   x_hands type WINDOW TEXT       TEXT typed character by character
 //   x_hands close WINDOW           WM_DELETE_WINDOW to WINDOW
@@ -16,8 +18,8 @@
 // WINDOW is a title, or "!TITLE" for any top-level window on the screen whose
 // title is not TITLE (a box in front of the main window). keys and type give
 // WINDOW the input focus first, as a window manager does for the window that
-// the user works in. click, keys and type print the time at which the X server
-// had the input, in seconds since the epoch (CLOCK_REALTIME).
+// the user works in. click, wheel, keys and type print the time at which the X
+// server had the input, in seconds since the epoch (CLOCK_REALTIME).
 //
 // Exit status 0 on success, 1 when the window is not there or the server
 // lacks what is needed, 2 on bad usage.
@@ -65,7 +67,8 @@ int Shot(Display* display, Window window, const char* file)
     return result == xdesk::Picture::Saved ? 0 : 1;
 }
 
-int Click(Display* display, Window window, int x, int y)
+// X buttons: 1 the left, 4 and 5 the wheel turned away from and towards the user.
+int Click(Display* display, Window window, int x, int y, unsigned button = 1, int times = 1)
 {
     int rootX = 0;
     int rootY = 0;
@@ -75,9 +78,13 @@ int Click(Display* display, Window window, int x, int y)
     XSync(display, False);
     // A moment between the move and the press, as a hand takes.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    for (int i = 0; i < times; ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+        XSync(display, False);
+        if (i + 1 < times)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
     PrintNow();
     return 0;
 }
@@ -149,7 +156,8 @@ bool Type(Display* display, const std::string& text)
 int Usage()
 {
     std::fputs("usage: x_hands wait WINDOW SECONDS | count | size WINDOW | shot WINDOW FILE | screen FILE |\n"
-               "               click WINDOW X Y | keys WINDOW KEY... | type WINDOW TEXT | close WINDOW\n",
+               "               click WINDOW X Y | wheel WINDOW X Y N | keys WINDOW KEY... | type WINDOW TEXT |\n"
+               "               close WINDOW\n",
                stderr);
     return 2;
 }
@@ -177,7 +185,8 @@ int Run(Display* display, const std::vector<std::string>& args)
         }
     }
     const bool known = (command == "size" && args.size() == 2) || (command == "shot" && args.size() == 3) ||
-                       (command == "click" && args.size() == 4) || (command == "keys" && args.size() >= 3) ||
+                       (command == "click" && args.size() == 4) || (command == "wheel" && args.size() == 5) ||
+                       (command == "keys" && args.size() >= 3) ||
                        (command == "type" && args.size() == 3) || (command == "close" && args.size() == 2);
     if (!known)
         return Usage();
@@ -209,6 +218,11 @@ int Run(Display* display, const std::vector<std::string>& args)
     }
     if (command == "click")
         return Click(display, window, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
+    if (command == "wheel") {
+        const int notches = std::atoi(args[4].c_str());
+        return Click(display, window, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), notches > 0 ? 4 : 5,
+                     std::abs(notches));
+    }
     Focus(display, window);
     if (command == "type") {
         if (!Type(display, args[2])) {
