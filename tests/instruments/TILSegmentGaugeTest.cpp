@@ -3,7 +3,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "PaintProbe.h"
 #include "SegmentCells.h"
@@ -38,6 +41,96 @@ std::vector<CellShow> Cells(const QString& text)
             cells.push_back({static_cast<char>(c.toLatin1()), false});
     }
     return cells;
+}
+
+// The middle of each run of pixels that differ from the background along one
+// row (or one column) of the image, between from and to.
+std::vector<int> RunMiddles(const QImage& image, bool alongRow, int fixed, int from, int to)
+{
+    std::vector<int> middles;
+    int start = -1;
+    for (int v = from; v <= to + 1; ++v) {
+        const bool inside = v <= to && (alongRow ? image.pixel(v, fixed) : image.pixel(fixed, v)) != Black;
+        if (inside && start < 0)
+            start = v;
+        if (!inside && start >= 0) {
+            middles.push_back((start + v - 1) / 2);
+            start = -1;
+        }
+    }
+    return middles;
+}
+
+// The segments a figure lights, as letters: a top, b upper right, c lower
+// right, d bottom, e lower left, f upper left, g middle.
+QString LettersOf(char figure)
+{
+    switch (figure) {
+    case '0': return "abcdef";
+    case '1': return "bc";
+    case '2': return "abdeg";
+    case '3': return "abcdg";
+    case '4': return "bcfg";
+    case '5': return "acdfg";
+    case '6': return "acdefg";
+    case '7': return "abc";
+    case '8': return "abcdefg";
+    case '9': return "abcdfg";
+    case '-': return "g";
+    default: return "";
+    }
+}
+
+// Reads the lit segments of digit cell i off the picture alone: the cell's
+// place follows from the gauge's width, the figure's extent from the pixels.
+// A row a quarter down the figure crosses f then b, a row three quarters down
+// e then c, and the column through its middle a, g and d.
+QString LitLettersRead(const QImage& image, int digitCells, int i)
+{
+    const double cell = (image.width() - 1) / (digitCells + 0.6);
+    const int x0 = static_cast<int>(std::ceil(0.6 * cell + i * cell));
+    const int x1 = static_cast<int>(std::floor(0.6 * cell + (i + 1) * cell)) - 1;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        if (!RunMiddles(image, true, y, x0, x1).empty()) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    if (top < 0)
+        return "no figure";
+    // Left and right from the upper half, where no decimal point lies.
+    int left = x1, right = x0;
+    for (int y = top; y <= (top + bottom) / 2; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (image.pixel(x, y) != Black) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const int height = bottom - top;
+    const std::vector<int> upper = RunMiddles(image, true, top + height / 4, left, right);
+    const std::vector<int> lower = RunMiddles(image, true, top + 3 * height / 4, left, right);
+    const std::vector<int> column = RunMiddles(image, false, (left + right) / 2, top, bottom);
+    if (upper.size() != 2 || lower.size() != 2 || column.size() != 3)
+        return QString("runs %1 %2 %3").arg(upper.size()).arg(lower.size()).arg(column.size());
+
+    const std::pair<char, QRgb> seen[] = {
+        {'a', image.pixel((left + right) / 2, column[0])},
+        {'b', image.pixel(upper[1], top + height / 4)},
+        {'c', image.pixel(lower[1], top + 3 * height / 4)},
+        {'d', image.pixel((left + right) / 2, column[2])},
+        {'e', image.pixel(lower[0], top + 3 * height / 4)},
+        {'f', image.pixel(upper[0], top + height / 4)},
+        {'g', image.pixel((left + right) / 2, column[1])},
+    };
+    QString lit;
+    for (const auto& [letter, colour] : seen) {
+        if (colour == Lit)
+            lit += QChar(letter);
+        else if (colour != Unlit)
+            return QString("segment %1 in colour %2").arg(QChar(letter)).arg(colour, 8, 16);
+    }
+    return lit;
 }
 
 }  // namespace
@@ -210,6 +303,43 @@ private slots:
         }
         QCOMPARE(image.pixel(0, 0), Black);
         QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), Black);
+    }
+
+    // Every figure read off the picture by where its segments stand, without
+    // the gauge's own layout: a figure drawn mirrored or upside down fails.
+    void figuresAreNotMirrored_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("figures");
+        QTest::newRow("12345 large") << 5 << 0 << 12345.0 << 73 * 5 << QStringLiteral("12345");
+        QTest::newRow("67890 large") << 5 << 0 << 67890.0 << 73 * 5 << QStringLiteral("67890");
+        QTest::newRow("tenths 234.5") << 4 << 1 << 234.5 << 73 * 5 << QStringLiteral("2345");
+        QTest::newRow("tenths 967.2 panel size x3") << 4 << 1 << 967.2 << 73 * 3 << QStringLiteral("9672");
+        QTest::newRow("dashes") << 4 << 1 << 1000.0 << 73 * 5 << QStringLiteral("----");
+        QTest::newRow("tenths 25.3 panel size") << 4 << 1 << 25.3 << 73 << QStringLiteral(" 253");
+        QTest::newRow("whole 47629 panel size") << 5 << 0 << 47629.0 << 73 << QStringLiteral("47629");
+    }
+
+    void figuresAreNotMirrored()
+    {
+        QFETCH(int, digits);
+        QFETCH(int, decimals);
+        QFETCH(double, value);
+        QFETCH(int, width);
+        QFETCH(QString, figures);
+
+        TILSegmentGauge gauge;
+        gauge.setNumberDigits(digits);
+        gauge.setPrecisionDigits(decimals);
+        gauge.setDecimalPointVisible(decimals > 0);
+        gauge.resize(width, width * 25 / 73);
+        gauge.SetValue(value);
+        const QImage image = Painted(gauge);
+        for (int i = 0; i < digits; ++i)
+            QCOMPARE(LitLettersRead(image, digits, i), LettersOf(figures[i].toLatin1()));
     }
 
     // At the panel's own size the middle of a bar is still drawn in flat colour.
