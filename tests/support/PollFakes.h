@@ -6,17 +6,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "PollHost.h"
 
+// A log whose chosen append can fail, as an append fails when memory runs out:
+// that one call adds nothing and throws std::bad_alloc, the others go through.
 class FakeLog : public ILogLines {
 public:
     std::vector<Text> Lines;
+    int AddCalls = 0;
+    // The call of Add, counted from 0 by AddCalls, that fails; unset: none.
+    std::optional<int> FailingAdd;
+
     std::int32_t Add(const Text& line) override
     {
+        if (FailingAdd == AddCalls++)
+            throw std::bad_alloc();
         Lines.push_back(line);
         return static_cast<std::int32_t>(Lines.size() - 1);
     }

@@ -6,6 +6,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ public:
     // Number of successful calls of FailOp before it throws; unset: never.
     std::optional<Op> FailOp;
     int FailAfter = 0;
+    // What it throws: the port's own failure, or one of another kind.
+    enum class Failure { ComPort, OutOfMemory, Plain, NotAnException };
+    Failure FailWith = Failure::ComPort;
     // Read delivers nothing although bytes are queued.
     bool ReadDeliversNothing = false;
 
@@ -88,8 +93,14 @@ public:
 private:
     void Maybe(Op op, const char* text, int code, int error)
     {
-        if (FailOp == op && FailAfter-- <= 0)
-            throw EComPort(text, code, error);
+        if (FailOp != op || FailAfter-- > 0)
+            return;
+        switch (FailWith) {
+        case Failure::ComPort: throw EComPort(text, code, error);
+        case Failure::OutOfMemory: throw std::bad_alloc();
+        case Failure::Plain: throw std::runtime_error("device lost");
+        case Failure::NotAnException: throw 42;
+        }
     }
 };
 

@@ -2,6 +2,10 @@
 // failures in every operation and the receive drain's edges.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,17 +201,70 @@ TEST_F(PollMachineTest, OpeningFailureIsLoggedAndStopsTheTimerWithoutLeavingTheS
     EXPECT_TRUE(Host.Port.Written.empty());
 }
 
+// Every failure of the opening step's guarded block, whatever its kind and
+// wherever it comes from, ends in the line "COM1 nelze otevøít" and the stopped
+// timer; nothing leaves the tick.
+struct OpenFailureCase {
+    const char* name;
+    std::optional<FakePort::Failure> openFails;  // what Open throws, if anything
+    std::optional<int> failingAdd;               // the append that fails, if any
+    std::vector<Text> log;
+};
+
+void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(OpenFailure, EndsInTheCannotOpenLineAndTheStoppedTimer)
+{
+    const OpenFailureCase& c = GetParam();
+    FakeHost host;
+    TPollMachine m(host);
+    m.SizeBuffers();
+    if (c.openFails) {
+        host.Port.FailOp = FakePort::Op::Open;
+        host.Port.FailWith = *c.openFails;
+    }
+    host.Log.FailingAdd = c.failingAdd;
+    EXPECT_NO_THROW(m.TimerTimer());
+    EXPECT_EQ(host.Log.Lines, c.log);
+    EXPECT_FALSE(host.Tmr.On);
+    EXPECT_EQ(host.Tmr.State, 0);
+    EXPECT_TRUE(host.Port.Written.empty());
+    EXPECT_FALSE(host.Port.Opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, OpenFailure,
+    ::testing::Values(
+        OpenFailureCase{"OutOfMemoryWhileOpening", FakePort::Failure::OutOfMemory, {},
+                        {u"Otevírám COM1", u"COM1 nelze otevøít"}},
+        OpenFailureCase{"OtherFailureWhileOpening", FakePort::Failure::Plain, {},
+                        {u"Otevírám COM1", u"COM1 nelze otevøít"}},
+        OpenFailureCase{"NonStandardFailureWhileOpening", FakePort::Failure::NotAnException, {},
+                        {u"Otevírám COM1", u"COM1 nelze otevøít"}},
+        OpenFailureCase{"OpeningLineFails", {}, 0, {u"COM1 nelze otevøít"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+const std::string OutOfMemory = std::bad_alloc().what();
+
 // A failure raised by an operation leaves the tick; the state and the log
-// are as the step left them, and the next tick repeats the step.
+// are as the step left them, and the next tick repeats the step. A failing
+// append counts like any other failure, so where a step writes its next
+// state relative to its log lines shows here.
 struct FailureCase {
     const char* name;
     std::int32_t state;
-    FakePort::Op op;
+    std::optional<FakePort::Op> op;  // the port operation that fails, if any
     int failAfter;
-    const char* message;
+    std::string message;
     std::int32_t stateAfter;
     std::vector<Text> log;
+    std::size_t written;             // bytes on the wire after the failed tick
+    std::optional<int> failingAdd;   // the append that fails, if any
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class StepFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -221,14 +278,16 @@ TEST_P(StepFailure, LeavesTheStateAsTheStepWroteIt)
     host.Port.Queue({1, 2, 3, 4, 5});
     host.Port.FailOp = c.op;
     host.Port.FailAfter = c.failAfter;
+    host.Log.FailingAdd = c.failingAdd;
     try {
         m.TimerTimer();
         FAIL() << "no failure left the tick";
-    } catch (const EComPort& e) {
-        EXPECT_STREQ(e.what(), c.message);
+    } catch (const std::exception& e) {
+        EXPECT_EQ(e.what(), c.message);
     }
     EXPECT_EQ(host.Tmr.State, c.stateAfter);
     EXPECT_EQ(host.Log.Lines, c.log);
+    EXPECT_EQ(host.Port.Written.size(), c.written);
     EXPECT_TRUE(host.Tmr.On);
 }
 
@@ -236,15 +295,22 @@ INSTANTIATE_TEST_SUITE_P(
     EveryOperation, StepFailure,
     ::testing::Values(
         FailureCase{"SetUpWrite", 10, FakePort::Op::WriteStr, 0, "WriteFile function failed (Error: 5)", 10,
-                    {u"Nastavuji pøevodník QZ na RS-485 9600bit/s"}},
+                    {u"Nastavuji pøevodník QZ na RS-485 9600bit/s"}, 0, {}},
         FailureCase{"AnswerCount", 11, FakePort::Op::InputCount, 0, "ClearCommError function failed (Error: 5)", 11,
-                    {}},
-        FailureCase{"AnswerRead", 11, FakePort::Op::ReadStr, 0, "ReadFile function failed (Error: 5)", 11, {}},
-        FailureCase{"RequestFirstByte", 20, FakePort::Op::Write, 0, "WriteFile function failed (Error: 5)", 20, {}},
-        FailureCase{"RequestFifthByte", 20, FakePort::Op::Write, 4, "WriteFile function failed (Error: 5)", 20, {}},
+                    {}, 0, {}},
+        FailureCase{"AnswerRead", 11, FakePort::Op::ReadStr, 0, "ReadFile function failed (Error: 5)", 11, {}, 0, {}},
+        FailureCase{"RequestFirstByte", 20, FakePort::Op::Write, 0, "WriteFile function failed (Error: 5)", 20, {}, 0, {}},
+        FailureCase{"RequestFifthByte", 20, FakePort::Op::Write, 4, "WriteFile function failed (Error: 5)", 20, {}, 4, {}},
         FailureCase{"DrainCount", 21, FakePort::Op::InputCount, 2, "ClearCommError function failed (Error: 5)", 21,
-                    {}},
-        FailureCase{"DrainRead", 21, FakePort::Op::Read, 3, "ReadFile function failed (Error: 5)", 21, {}}),
+                    {}, 0, {}},
+        FailureCase{"DrainRead", 21, FakePort::Op::Read, 3, "ReadFile function failed (Error: 5)", 21, {}, 0, {}},
+        // The set-up line comes before the string is written.
+        FailureCase{"SetUpLine", 10, {}, 0, OutOfMemory, 10, {}, 0, 0},
+        FailureCase{"AnswerLine", 11, {}, 0, OutOfMemory, 11, {}, 0, 0},
+        FailureCase{"RequestSentLine", 20, {}, 0, OutOfMemory, 20, {}, 8, 0},
+        FailureCase{"RequestHexLine", 20, {}, 0, OutOfMemory, 20, {u"Odesílám CMD4"}, 8, 1},
+        FailureCase{"DrainCountLine", 21, {}, 0, OutOfMemory, 21, {}, 0, 0},
+        FailureCase{"DrainHexLine", 21, {}, 0, OutOfMemory, 21, {Count(5)}, 0, 1}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PollMachineTest, AFailedRequestIsRebuiltAndWrittenWholeAtTheNextTick)
