@@ -56,7 +56,7 @@ class FormTest : public QObject {
     }
 
 private slots:
-    void init() { Window = std::make_unique<TFormTestModBUSQXW>(std::make_unique<FakePort>(std::make_shared<FakePortState>())); }
+    void init() { Window = std::make_unique<TFormTestModBUSQXW>(std::make_unique<FakePort>()); }
     void cleanup() { Window.reset(); }
 
     void componentListHoldsTheFormsOrder()

@@ -11,7 +11,7 @@
 class WindowTest : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<FakePortState> Port;
+    FakePort* Port = nullptr;  // owned by the window
     std::unique_ptr<TFormTestModBUSQXW> Window;
 
     QStringList LogLines() const { return ::LogLines(*Window); }
@@ -20,8 +20,9 @@ class WindowTest : public QObject {
 private slots:
     void init()
     {
-        Port = std::make_shared<FakePortState>();
-        Window = std::make_unique<TFormTestModBUSQXW>(std::make_unique<FakePort>(Port));
+        auto port = std::make_unique<FakePort>();
+        Port = port.get();
+        Window = std::make_unique<TFormTestModBUSQXW>(std::move(port));
     }
     void cleanup() { Window.reset(); }
 
@@ -142,7 +143,7 @@ private slots:
 
     void aPersistingFailureNeverStacksBoxes()
     {
-        Port->WriteErrorCode = 5;  // every request fails to go out
+        Port->FailOp = FakePort::Op::Write;  // every request fails to go out
         BoxWatcher boxes(*Window, 1300, [this] { return Port->WriteCalls; });
         Window->show();
 

@@ -1,22 +1,20 @@
-// A host for the poll logic made of fakes, with a port that fails on demand.
+// A serial port for tests of the poll logic and of the window: it opens, keeps
+// every byte written, answers from a receive queue the test fills, and fails
+// any one operation on demand.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <memory>
+#include <initializer_list>
 #include <new>
-#include <stdexcept>
 #include <optional>
-#include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "Failures.h"
-#include "PollFakes.h"
 #include "PollHost.h"
 
-// A port whose receive queue the test fills and whose every written byte is kept.
 class FakePort : public IComPort {
 public:
     enum class Op { Open, WriteStr, InputCount, ReadStr, Read, Write };
@@ -25,9 +23,11 @@ public:
     std::vector<std::uint8_t> Written;
     // Every byte a read took out of the queue, in order.
     std::vector<std::uint8_t> Taken;
-    int WriteCalls = 0;
+    int OpenCalls = 0;   // every call, the failing ones included
+    int WriteCalls = 0;  // likewise
     bool Opened = false;
-    // Number of successful calls of FailOp before it throws; unset: never.
+    // FailOp throws after FailAfter successful calls of it, and from then on
+    // at every call; unset: nothing fails.
     std::optional<Op> FailOp;
     int FailAfter = 0;
     // What it throws: the port's own failure, or one of another kind.
@@ -41,6 +41,7 @@ public:
 
     void Open() override
     {
+        ++OpenCalls;
         Maybe(Op::Open, "open failed", 0, 2);
         Opened = true;
     }
@@ -83,8 +84,8 @@ public:
     }
     std::int32_t Write(const void* buffer, std::int32_t count) override
     {
-        Maybe(Op::Write, ComPortFailure::WriteText, ComPortFailure::WriteCode, 5);
         ++WriteCalls;
+        Maybe(Op::Write, ComPortFailure::WriteText, ComPortFailure::WriteCode, 5);
         const auto* in = static_cast<const std::uint8_t*>(buffer);
         Written.insert(Written.end(), in, in + count);
         return count;
@@ -102,10 +103,4 @@ private:
         case Failure::NotAnException: throw 42;
         }
     }
-};
-
-class FakeHost : public FakeWindowParts {
-public:
-    FakePort Port;
-    IComPort& ComPort() override { return Port; }
 };
