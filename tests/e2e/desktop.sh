@@ -159,3 +159,11 @@ close_program() {
     cat "$out/program.log"
   fi
 }
+
+# The log pane's text as its user would copy it: a click into the pane, Ctrl+A,
+# Ctrl+C, and what the clipboard then holds (the program must still run).
+log_text() {
+  "$xh" click "$TITLE" 100 100 >/dev/null
+  "$xh" keys "$TITLE" ctrl+a ctrl+c >/dev/null
+  "$xh" clipboard
+}

@@ -262,20 +262,118 @@ run_hangup() {
   before "${T[2]:-99999}" "$box_at" || fail "the box came before the second request"
 }
 
-# COM1 held by another program, or missing: the opening fails, quietly.
+readonly OPENING="Otevírám COM1" NOT_OPENED="COM1 nelze otevøít"
+
+# COM1 held by another program, or missing: the opening fails, quietly, and
+# the log holds the two lines.
 run_no_com1() {
-  start_program "$1"
+  local com1=$1 log
+  start_program "$com1"
   grep '^in_namespace.sh:' "$out/program.log"
   watch_windows 3
   shot window
   ((max_windows == 1)) && ok "no box" || fail "$max_windows top-level windows: a box appeared"
+  log="$(log_text)"
+  if [ "$log" = "$OPENING"$'\n'"$NOT_OPENED" ]; then
+    ok "the log holds the two lines: $OPENING / $NOT_OPENED"
+  else
+    fail "the log holds: $(printf '%s' "$log" | tr '\n' '/')"
+  fi
   close_program
   read_frames
-  if (($(bytes_sent) == 0)); then
+  if [ "$com1" = second ]; then
+    expect_first_copy_only
+  elif (($(bytes_sent) == 0)); then
     ok "nothing written on the wire"
   else
-    fail "the program wrote $(bytes_sent) bytes though COM1 was $1"
+    fail "the program wrote $(bytes_sent) bytes though COM1 was $com1"
   fi
+  case "$com1" in
+    exclusive) expect_after "exclusive mode: exclusive" "the holder's exclusive mode is still set" ;;
+    lock-live) expect_after "lock file names: $(cat "$out/lock_owner" 2>/dev/null)" "the live lock file is left as it was" ;;
+    second)
+      expect_after "first copy: running" "the first copy still runs"
+      expect_after "lock file names: $(cat "$out/lock_owner" 2>/dev/null)" "the first copy's lock file is left as it was" ;;
+  esac
+}
+
+# The wire holds what a first copy of the program wrote and nothing else: one
+# set-up string, then its requests, one every 2 s.
+expect_first_copy_only() {
+  local i n=${#F[@]}
+  ((n >= 3)) || fail "the first copy wrote $n bursts, expected its set-up string and requests"
+  expect_bytes 0 "$SETUP" "the first copy's set-up string, the only one"
+  for ((i = 1; i < n; i++)); do
+    [ "${B[i]}" = "$REQUEST" ] || fail "burst $i is no request of the first copy: ${B[i]}"
+    ((i > 1)) && expect_gap "${T[i - 1]}" "${T[i]}" "$POLL_PERIOD" "request $i after request $((i - 1))"
+  done
+  return 0
+}
+
+# expect_after LINE WHAT: in_namespace.sh noted LINE after the program ended.
+expect_after() {
+  if grep -qxF "$1" "$out/after"; then
+    ok "$2 ($1)"
+  else
+    fail "$2: expected \"$1\", found: $(tr '\n' '/' <"$out/after")"
+  fi
+}
+
+# A stale lock file on COM1: removed, and the program polls as ever, with a
+# lock file of its own while it runs, gone once it has ended.
+run_stale() {
+  start_program lock-stale
+  grep '^in_namespace.sh:' "$out/program.log"
+  wait_frames 3 30 || fail "two requests did not come within 30 s"
+  # The namespace's /run/lock, seen through the program's own root.
+  local lock="/proc/$program_pid/root/run/lock/LCK..ttyS0"
+  if cmp -s "$lock" <(printf '%10d\n' "$program_pid"); then
+    ok "the lock file names the program ($program_pid) while it runs"
+  else
+    fail "the lock file holds \"$(cat "$lock" 2>&1)\" while the program ($program_pid) runs"
+  fi
+  shot window
+  close_program
+  read_frames
+  expect_startup
+  expect_polls 1 $((${#F[@]} - 1))
+  ((max_windows == 1)) && ok "no box" || fail "$max_windows top-level windows: a box appeared"
+  expect_after "lock file names: " "the lock file is gone after the program ended"
+}
+
+# The other direction: while the program holds COM1, a program that follows
+# the conventions (QSerialPort) cannot open it, as root or as another user.
+# The pty is made world read-writable first, and the same probe opens a free
+# COM1 both ways, so that only the program's holds can refuse it.
+run_ours_held() {
+  local user_probe=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  local free
+  free="$("$WITH_COM1" --sim "$sim" -- sh -c 'chmod 666 /dev/ttyS0; "$1" /dev/ttyS0; shift; "$@" /dev/ttyS0' \
+    probe "$SERIAL_PROBE" "${user_probe[@]}" "$SERIAL_PROBE" 2>&1)"
+  [ "$free" = $'opened\nopened' ] && ok "the probe opens a free COM1 as root and as nobody" ||
+    fail "the probe on a free COM1: $(printf '%s' "$free" | tr '\n' '/')"
+
+  start_program sim
+  wait_frames 2 30 || fail "no request within 30 s"
+  nsenter -t "$program_pid" -m -- chmod 666 /dev/ttyS0
+  # As nobody first: a root opener that gets through may take the holds away.
+  local as_root as_user
+  as_user="$(nsenter -t "$program_pid" -m -- "${user_probe[@]}" "$SERIAL_PROBE" /dev/ttyS0 2>&1)"
+  as_root="$(nsenter -t "$program_pid" -m -- "$SERIAL_PROBE" /dev/ttyS0 2>&1)"
+  [[ "$as_user" == refused:* ]] && ok "as nobody the probe was $as_user" || fail "as nobody the probe: $as_user"
+  [[ "$as_root" == refused:* ]] && ok "as root the probe was $as_root" || fail "as root the probe: $as_root"
+  if cmp -s "/proc/$program_pid/root/run/lock/LCK..ttyS0" <(printf '%10d\n' "$program_pid"); then
+    ok "the program's lock file is still there and names it"
+  else
+    fail "the program's lock file after the probes: $(cat "/proc/$program_pid/root/run/lock/LCK..ttyS0" 2>&1)"
+  fi
+  wait_frames 4 15 || fail "the polls did not go on"
+  shot window
+  close_program
+  read_frames
+  expect_startup
+  expect_polls 1 $((${#F[@]} - 1))
+  ((max_windows == 1)) && ok "no box" || fail "$max_windows top-level windows: a box appeared"
 }
 
 case "$test" in
@@ -284,7 +382,9 @@ case "$test" in
   spins) run_spins ;;
   steps) run_steps ;;
   hangup) run_hangup ;;
-  held | missing) run_no_com1 "$test" ;;
+  held | missing | plain | flock | exclusive | lock-live | second) run_no_com1 "$test" ;;
+  lock-stale) run_stale ;;
+  ours-held) run_ours_held ;;
   *) echo "scenario.sh: unknown test $test" >&2; exit 2 ;;
 esac
 

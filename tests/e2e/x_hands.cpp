@@ -14,6 +14,7 @@
 //   x_hands keys WINDOW KEY...     key presses: keysym names, "ctrl+a" for chords
 //   x_hands type WINDOW TEXT       TEXT typed character by character
 //   x_hands close WINDOW           WM_DELETE_WINDOW to WINDOW
+//   x_hands clipboard              the clipboard's text, as a paste would take it
 //
 // WINDOW is a title, or "!TITLE" for any top-level window on the screen whose
 // title is not TITLE (a box in front of the main window). keys and type give
@@ -23,6 +24,7 @@
 //
 // Exit status 0 on success, 1 when the window is not there or the server
 // lacks what is needed, 2 on bad usage.
+#include "XClipboard.h"
 #include "XDesktop.h"
 #include "XPicture.h"
 
@@ -35,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,7 +160,7 @@ int Usage()
 {
     std::fputs("usage: x_hands wait WINDOW SECONDS | count | size WINDOW | shot WINDOW FILE | screen FILE |\n"
                "               click WINDOW X Y | wheel WINDOW X Y N | keys WINDOW KEY... | type WINDOW TEXT |\n"
-               "               close WINDOW\n",
+               "               close WINDOW | clipboard\n",
                stderr);
     return 2;
 }
@@ -167,6 +170,15 @@ int Run(Display* display, const std::vector<std::string>& args)
     const std::string& command = args[0];
     if (command == "count" && args.size() == 1) {
         std::printf("%zu\n", xdesk::TopLevels(display).size());
+        return 0;
+    }
+    if (command == "clipboard" && args.size() == 1) {
+        const std::optional<std::string> text = xdesk::ClipboardText(display);
+        if (!text) {
+            std::fputs("x_hands: nothing on the clipboard\n", stderr);
+            return 1;
+        }
+        std::fwrite(text->data(), 1, text->size(), stdout);
         return 0;
     }
     if (command == "screen" && args.size() == 2)
