@@ -3,6 +3,7 @@
 // of answer a device can give logged as it came, nothing lost.
 #include <QtTest>
 
+#include "ModbusCrc.h"
 #include "ScenarioRig.h"
 #include "Test_ModBUS_Vek523_unit.h"
 
@@ -131,7 +132,7 @@ private slots:
         Bytes badCrc = normal;
         badCrc.back() ^= 0xFF;
         QTest::newRow("silent") << QStringList{"--mode", "silent"} << 2 << Bytes{};
-        QTest::newRow("exception") << QStringList{"--mode", "exception"} << 2 << WithCrc({0x0F, 0x84, 0x02});
+        QTest::newRow("exception") << QStringList{"--mode", "exception"} << 2 << oracle::WithCrc({0x0F, 0x84, 0x02});
         QTest::newRow("other-slave") << QStringList{"--mode", "other-slave"} << 2 << NormalAnswer(16, 64, 0x10);
         QTest::newRow("bad-crc") << QStringList{"--mode", "bad-crc"} << 2 << badCrc;
         QTest::newRow("short") << QStringList{"--mode", "short"} << 2 << Bytes(normal.begin(), normal.begin() + 66);

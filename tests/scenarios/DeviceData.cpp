@@ -1,5 +1,7 @@
 #include "DeviceData.h"
 
+#include "ModbusCrc.h"
+
 std::uint16_t DeviceWord(int reg)
 {
     if (reg == 17 || reg == 31 || reg == 50 || reg == 66)
@@ -15,22 +17,9 @@ QStringList DeviceOptions()
     return {"--regs", "0=" + words.join(','), "--setup-answer", SetUpAnswer};
 }
 
-Bytes WithCrc(Bytes frame)
-{
-    std::uint16_t crc = 0xFFFF;
-    for (const std::uint8_t b : frame) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
-    }
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
-
 Bytes Request(std::uint8_t address, std::uint8_t first, std::uint8_t count)
 {
-    return WithCrc({address, 0x04, 0x00, first, 0x00, count});
+    return oracle::WithCrc({address, 0x04, 0x00, first, 0x00, count});
 }
 
 Bytes NormalAnswer(int first, int count, std::uint8_t address)
@@ -40,5 +29,5 @@ Bytes NormalAnswer(int first, int count, std::uint8_t address)
         frame.push_back(static_cast<std::uint8_t>(DeviceWord(reg) >> 8));
         frame.push_back(static_cast<std::uint8_t>(DeviceWord(reg) & 0xFF));
     }
-    return WithCrc(frame);
+    return oracle::WithCrc(frame);
 }

@@ -17,7 +17,6 @@ std::uint16_t DeviceWord(int reg);
 QStringList DeviceOptions();
 inline constexpr const char* SetUpAnswer = "#QZ RS-485 9600bit/s OK";
 
-Bytes WithCrc(Bytes frame);
 // Function 4, as the window builds it from the low bytes of its three numbers.
 Bytes Request(std::uint8_t address, std::uint8_t first, std::uint8_t count);
 // The device's answer to a function-4 request for registers it has.

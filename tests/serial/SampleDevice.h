@@ -55,10 +55,7 @@ inline Bytes Answer()
         a.push_back(static_cast<std::uint8_t>(Word(r) >> 8));
         a.push_back(static_cast<std::uint8_t>(Word(r) & 0xFFu));
     }
-    const std::uint16_t crc = sim::ModbusCrc(a);
-    a.push_back(static_cast<std::uint8_t>(crc & 0xFFu));
-    a.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return a;
+    return oracle::WithCrc(a);
 }
 
 inline Text Hex(const Bytes& bytes)

@@ -27,7 +27,7 @@ std::optional<Frame> RequestFramer::Next()
         if (Pending.size() < RequestLength)
             return std::nullopt;
         const auto end = Pending.begin() + static_cast<std::ptrdiff_t>(RequestLength);
-        if (CrcHolds(std::span(Pending).first(RequestLength))) {
+        if (oracle::CrcHolds(std::span(Pending).first(RequestLength))) {
             Frame f{Frame::Request, {Pending.begin(), end}};
             Pending.erase(Pending.begin(), end);
             return f;

@@ -26,13 +26,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-Bytes WithCrc(Bytes frame)
-{
-    const std::uint16_t crc = sim::ModbusCrc(frame);
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFFu));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
+using oracle::WithCrc;
 
 // Reads until `expected` bytes have come or `ms` have passed; with nothing
 // expected it listens the whole time, so that any stray byte shows.

@@ -99,14 +99,12 @@ private slots:
         // Ticks 1-3 start up, tick 4 sends, tick 5 drains and sets the indicators.
         QTRY_VERIFY_WITH_TIMEOUT(LogLines(window).size() >= 7, 8000);
 
-        std::vector<std::uint8_t> answer = {0x0F, 0x04, 0x80};
+        std::vector<std::uint8_t> block = {0x0F, 0x04, 0x80};
         for (int reg = 16; reg < 80; ++reg) {
-            answer.push_back(static_cast<std::uint8_t>(WordOf(reg) >> 8));
-            answer.push_back(static_cast<std::uint8_t>(WordOf(reg) & 0xFF));
+            block.push_back(static_cast<std::uint8_t>(WordOf(reg) >> 8));
+            block.push_back(static_cast<std::uint8_t>(WordOf(reg) & 0xFF));
         }
-        const std::uint16_t crc = sim::ModbusCrc(answer);
-        answer.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-        answer.push_back(static_cast<std::uint8_t>(crc >> 8));
+        const std::vector<std::uint8_t> answer = oracle::WithCrc(block);
 
         const QStringList expected = {
             QString::fromUtf16(u"Otevírám COM1"),

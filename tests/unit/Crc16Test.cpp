@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Crc16.h"
+#include "ModbusCrc.h"
 #include "ModbusRequest.h"
 
 TEST(Crc16, CheckValueOverTheNineDigits)
@@ -22,10 +23,12 @@ TEST(Crc16, NoBytesGivesTheStartValue)
 
 TEST(Crc16, TableFollowsTheBitwiseRule)
 {
-    for (unsigned i = 0; i < 256; ++i) {
-        unsigned v = i;
-        for (int b = 0; b < 8; ++b)
-            v = (v & 1) ? (v >> 1) ^ 0xA001 : v >> 1;
-        EXPECT_EQ(crc16::Table[i], v) << i;
-    }
+    EXPECT_EQ(crc16::Table[0], 0x0000);
+    EXPECT_EQ(crc16::Table[1], 0xC0C1);
+    EXPECT_EQ(crc16::Table[255], 0x4040);
+    // Entry i is i after eight shift-and-XOR steps: the bitwise CRC of one
+    // zero byte started at i.
+    constexpr std::array<std::uint8_t, 1> zero{};
+    for (unsigned i = 0; i < 256; ++i)
+        EXPECT_EQ(crc16::Table[i], oracle::ModbusCrc(zero, static_cast<std::uint16_t>(i))) << i;
 }

@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "HexLine.h"
+#include "ModbusCrc.h"
 #include "ModbusRequest.h"
 #include "PollMachine.h"
 #include "FakeHost.h"
 
 namespace {
-
-// Bit by bit, independent of the table the program uses.
-std::uint16_t BitwiseCrc(const std::vector<std::uint8_t>& bytes)
-{
-    std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t b : bytes) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
-    }
-    return crc;
-}
 
 struct RequestCase {
     std::int32_t addr, reg1, count;
@@ -39,7 +28,7 @@ TEST_P(RequestBytes, LowBytesOfTheSpinValuesThenTheCrcLowByteFirst)
     BuildRequest(tx, c.addr, c.reg1, c.count);
     const std::vector<std::uint8_t> head(c.head.begin(), c.head.end());
     EXPECT_EQ(std::vector<std::uint8_t>(tx.begin(), tx.begin() + 6), head);
-    const std::uint16_t crc = BitwiseCrc(head);
+    const std::uint16_t crc = oracle::ModbusCrc(head);
     EXPECT_EQ(tx[6], crc & 0xFF);
     EXPECT_EQ(tx[7], crc >> 8);
 }
