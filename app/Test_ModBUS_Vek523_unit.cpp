@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -80,6 +79,15 @@ void TFormTestModBUSQXW::FormShow()
     Shown = true;
 }
 
+void TFormTestModBUSQXW::closeEvent(QCloseEvent* event)
+{
+    // Closing is never refused; a box that is up goes with the window, and no
+    // tick runs a step after it.
+    TickTimer->stop();
+    ErrorBox.Close();
+    QWidget::closeEvent(event);
+}
+
 void TFormTestModBUSQXW::resizeEvent(QResizeEvent* event)
 {
     AlignPanels();
@@ -97,7 +105,7 @@ void TFormTestModBUSQXW::AlignPanels()
 
 void TFormTestModBUSQXW::TimerTimer()
 {
-    if (!Shown || ErrorBoxOpen)
+    if (!Shown || ErrorBox.IsOpen())
         return;
     try {
         Machine.TimerTimer();
@@ -110,9 +118,5 @@ void TFormTestModBUSQXW::TimerTimer()
 
 void TFormTestModBUSQXW::ShowFailure(const std::string& message)
 {
-    ErrorBoxOpen = true;
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, this);
-    box.exec();
-    ErrorBoxOpen = false;
+    ErrorBox.Open(QString::fromStdString(ErrorBoxText(message)));
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "ComponentList.h"
+#include "ErrorBox.h"
 #include "PollHost.h"
 #include "PollMachine.h"
 
@@ -45,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
@@ -62,5 +64,5 @@ private:
     TComponentList Components;
     TPollMachine Machine;
     bool Shown = false;          // FormShow has run: ticks may be handled
-    bool ErrorBoxOpen = false;   // ticks that fall due meanwhile run no step
+    TErrorBox ErrorBox{*this};   // while it is up, ticks run no step
 };

@@ -129,9 +129,9 @@ program_alive() { kill -0 "$program_pid" 2>/dev/null; }
 
 # Closes the window as its user would: a box in front of it is dismissed with
 # Enter first, then the window gets WM_DELETE_WINDOW, as from a window
-# manager's close button. A tick can open a new box between the two (a modal
-# box holds the close back), so this is tried up to five times. Sets
-# exit_status and close_attempts; fails the test when the program does not end.
+# manager's close button (which closes a box that is up with the window, see
+# the close_during_box scenario). Tried up to five times. Sets exit_status and
+# close_attempts; fails the test when the program does not end.
 close_program() {
   local i
   exit_status=""

@@ -262,6 +262,37 @@ run_hangup() {
   before "${T[2]:-99999}" "$box_at" || fail "the box came before the second request"
 }
 
+# The device hangs up and a box is up; the user closes the main window
+# (WM_DELETE_WINDOW to it, the box left as it is): the box and the window go,
+# and the program ends with exit code 0 within a second.
+run_close_during_box() {
+  # shellcheck disable=SC2086
+  start_program sim $sim_options
+  wait_windows 2 30 || fail "no error box within 30 s"
+  watch_windows 1  # ticks fall due while the box is up
+  ((watch_min == 2 && watch_max == 2)) && ok "the box is up" || fail "no box stayed up"
+  local sent gone i status
+  sent="$(now_rel)"
+  "$xh" close "$TITLE" || fail "no main window to close"
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  gone="$(now_rel)"
+  if kill -0 "$program_pid" 2>/dev/null; then
+    fail "the program still runs $(minus "$gone" "$sent") s after its window was closed under a box"
+    close_program
+    return
+  fi
+  within "$(minus "$gone" "$sent")" 0 1.0 && ok "the program ended $(minus "$gone" "$sent") s after its window was closed" ||
+    fail "the program ended only $(minus "$gone" "$sent") s after its window was closed"
+  wait "$wrapper_pid"
+  status=$?
+  ((status == 0)) && ok "exit code 0" || fail "exit code $status"
+  read_frames
+  expect_startup
+}
+
 readonly OPENING="Otevírám COM1" NOT_OPENED="COM1 nelze otevøít"
 
 # COM1 held by another program, or missing: the opening fails, quietly, and
@@ -382,6 +413,7 @@ case "$test" in
   spins) run_spins ;;
   steps) run_steps ;;
   hangup) run_hangup ;;
+  close_during_box) run_close_during_box ;;
   held | missing | plain | flock | exclusive | lock-live | second) run_no_com1 "$test" ;;
   lock-stale) run_stale ;;
   ours-held) run_ours_held ;;

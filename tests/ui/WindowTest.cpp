@@ -1,5 +1,6 @@
 // The window at work: its state before the first tick, the guard that keeps
-// ticks back until it is shown, resizing, and the error box of a failed step.
+// ticks back until it is shown, resizing, and the error box of a failed step,
+// which holds the window's input but not its closing.
 #include <QtTest>
 
 #include "BoxWatcher.h"
@@ -15,6 +16,14 @@ class WindowTest : public QObject {
     std::unique_ptr<TFormTestModBUSQXW> Window;
 
     QStringList LogLines() const { return ::LogLines(*Window); }
+    QMessageBox* OpenBox() const
+    {
+        for (QMessageBox* box : Window->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
     std::int32_t State() { return Window->Timer().Tag(); }
 
 private slots:
@@ -161,6 +170,32 @@ private slots:
         QCOMPARE(State(), 20);
         QVERIFY(Window->Timer().Enabled());
         QVERIFY(!LogLines().contains(QString::fromUtf16(u"Odesílám CMD4")));
+    }
+
+    void closingTheWindowUnderABoxClosesBoth()
+    {
+        Port->FailOp = FakePort::Op::Write;
+        Window->show();
+        QPointer<QMessageBox> box;
+        QTRY_VERIFY_WITH_TIMEOUT((box = OpenBox()) != nullptr, 5000);
+
+        // The box is modal to no one, so that the window system's close
+        // request still reaches the window; the window takes no input itself.
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        QTest::mouseClick(Window->findChild<QWidget*>("SpeedButtonPause"), Qt::LeftButton);
+        QVERIFY(!Window->SpeedButtonPause().Down());
+        QWidget* addr = Window->findChild<QWidget*>("SpinEditAddr");
+        QTest::keyClick(addr, Qt::Key_Up);
+        QTest::mouseDClick(addr, Qt::LeftButton);
+        QTest::keyClicks(addr, "7");
+        QCOMPARE(Window->SpinEditAddr().Value(), 15);
+        QVERIFY(box->isVisible());
+
+        QVERIFY(Window->close());
+        QVERIFY(box.isNull() || !box->isVisible());
+        QVERIFY(!Window->isVisible());
+        QVERIFY(!Window->Timer().Enabled());
+        QCOMPARE(State(), 20);
     }
 
     void aFailedIndicatorPassIsShownAndThePollGoesOn()
