@@ -22,7 +22,7 @@ static void InitFormResources()
 }
 
 TFormTestModBUSQXW::TFormTestModBUSQXW(QWidget* parent)
-    : TFormTestModBUSQXW(std::make_unique<TComPort>("COM1"), parent)
+    : TFormTestModBUSQXW(std::make_unique<TComPort>("COM1", TComPort::SystemLockDir), parent)
 {
 }
 

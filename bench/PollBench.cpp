@@ -20,6 +20,7 @@
 
 #include "PollMachine.h"
 #include "TComPort.h"
+#include "TestLockDir.h"
 #include "Test_ModBUS_Vek523_unit.h"
 
 namespace {
@@ -73,7 +74,7 @@ void WaitForCount(IComPort& port, std::int32_t n)
 void BM_FullPoll(benchmark::State& state)
 {
     Pty pty;
-    TFormTestModBUSQXW window(std::make_unique<TComPort>(pty.Device));
+    TFormTestModBUSQXW window(std::make_unique<TComPort>(pty.Device, TestLockDir()));
     window.show();
     QApplication::processEvents();
     TPollMachine& machine = window.PollMachine();
@@ -100,7 +101,7 @@ BENCHMARK(BM_FullPoll)->Unit(benchmark::kMicrosecond);
 
 void BM_IndicatorPass(benchmark::State& state)
 {
-    TFormTestModBUSQXW window(std::make_unique<TComPort>("/nonexistent"));
+    TFormTestModBUSQXW window(std::make_unique<TComPort>("/nonexistent", TestLockDir()));
     TPollMachine& machine = window.PollMachine();
     machine.SizeBuffers();
     std::uint8_t salt = 0;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "Cp1250.h"
 #include "Failures.h"
 #include "LineSettings.h"
+#include "OtherOpener.h"
 #include "PortName.h"
 
 namespace {
@@ -58,8 +60,8 @@ bool WaitWritable(int fd, Clock::time_point deadline)
 
 }  // namespace
 
-TComPort::TComPort(std::string port)
-    : PortName(std::move(port)), Device(DevicePathFor(PortName))
+TComPort::TComPort(std::string port, std::string lockDir)
+    : PortName(std::move(port)), Device(DevicePathFor(PortName)), LockDir(std::move(lockDir))
 {
 }
 
@@ -75,36 +77,51 @@ void TComPort::Open()
 
     // Non-blocking: the open does not wait for a carrier, and reads and
     // writes never wait in the driver (writes wait here, bounded).
-    const int fd = ::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    Fd = ::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
         throw OpenFailure("open", errno);
 
-    bool exclusive = false;
-    // Closes the device again; the exclusive flag is cleared only when this
-    // opening set it, never when it belongs to the program holding the port.
-    auto fail = [&](const char* call, int error) {
-        if (exclusive)
-            ::ioctl(fd, TIOCNXCL);
-        ::close(fd);
+    // Gives back what this opening took so far. Nothing has been written and
+    // nothing is flushed: bytes queued either way may be another program's.
+    auto fail = [this](const char* call, int error) {
+        GiveBack();
         return OpenFailure(call, error);
     };
 
-    // Exclusive use: the lock stops every opener of ours, root included; the
-    // flag stops other programs that do not run as root.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    // Another program holds the device in any of the ways Linux programs
+    // hold a serial port: exclusive mode, a lock on the device, a lock file,
+    // or just an open descriptor.
+    int exclusive = 0;
+    if (::ioctl(Fd, TIOCGEXCL, &exclusive) != 0)
+        throw fail("TIOCGEXCL", errno);
+    if (exclusive != 0)
+        throw fail("TIOCGEXCL", EBUSY);
+    // The lock stops every opener of ours, root included.
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
         throw fail("flock", errno);
-    if (::ioctl(fd, TIOCEXCL) != 0)
+    // Where the directory takes no file, the other holds still stand.
+    if (Lock.Take(LockDir, LockFile::NameFor(Device)) == LockFile::Outcome::Held)
+        throw fail("lock file", EBUSY);
+    // From here on programs that do not run as root cannot open the device;
+    // any process that opened it before shows in /proc.
+    if (::ioctl(Fd, TIOCEXCL) != 0)
         throw fail("TIOCEXCL", errno);
-    exclusive = true;
+    Exclusive = true;
+    struct stat device{};
+    if (::fstat(Fd, &device) != 0)
+        throw fail("fstat", errno);
+    if (OtherOpenerOf(device.st_rdev) != 0)
+        throw fail("open", EBUSY);
 
+    // The line as it is; bytes already received stay queued for the reads.
     termios line{};
-    if (::tcgetattr(fd, &line) != 0)
+    if (::tcgetattr(Fd, &line) != 0)
         throw fail("tcgetattr", errno);
     SetFixedLine(line);
-    if (::tcsetattr(fd, TCSANOW, &line) != 0)
+    if (::tcsetattr(Fd, TCSANOW, &line) != 0)
         throw fail("tcsetattr", errno);
     termios held{};
-    if (::tcgetattr(fd, &held) != 0)
+    if (::tcgetattr(Fd, &held) != 0)
         throw fail("tcgetattr", errno);
     if (!HoldsFixedLine(held))
         throw fail("tcsetattr", EINVAL);
@@ -112,10 +129,8 @@ void TComPort::Open()
     // DTR and RTS off; a device without modem lines (a pseudo-terminal) has
     // nothing to switch off.
     const int lines = TIOCM_DTR | TIOCM_RTS;
-    if (::ioctl(fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL)
+    if (::ioctl(Fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL)
         throw fail("TIOCMBIC", errno);
-
-    Fd = fd;
 }
 
 void TComPort::Close() noexcept
@@ -127,9 +142,20 @@ void TComPort::Close() noexcept
     int queued = 0;
     if (::ioctl(Fd, TIOCOUTQ, &queued) == 0 && queued > 0)
         ::tcflush(Fd, TCOFLUSH);
-    ::ioctl(Fd, TIOCNXCL);
+    GiveBack();
+}
+
+void TComPort::GiveBack() noexcept
+{
+    if (Fd < 0)
+        return;
+    // Only our own flag: never one that another program holds the device by.
+    if (Exclusive)
+        ::ioctl(Fd, TIOCNXCL);
+    Exclusive = false;
     ::close(Fd);  // and with it the lock
     Fd = -1;
+    Lock.Release();
 }
 
 std::int32_t TComPort::InputCount()

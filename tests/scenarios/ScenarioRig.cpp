@@ -5,6 +5,7 @@
 
 #include "LogText.h"
 #include "TComPort.h"
+#include "TestLockDir.h"
 #include "Test_ModBUS_Vek523_unit.h"
 
 ScenarioRig::ScenarioRig(const QStringList& extraSimOptions, const QString& devicePath, int boxHoldMs)
@@ -16,7 +17,7 @@ ScenarioRig::ScenarioRig(const QStringList& extraSimOptions, const QString& devi
 
     const std::string device = devicePath.isEmpty() ? Sim->Port() : devicePath.toStdString();
     CreatedAt = Now();
-    Form = std::make_unique<TFormTestModBUSQXW>(std::make_unique<TComPort>(device));
+    Form = std::make_unique<TFormTestModBUSQXW>(std::make_unique<TComPort>(device, TestLockDir()));
     Ticks = std::make_unique<TickRecorder>(*Form);
     Watcher = std::make_unique<BoxWatcher>(*Form, boxHoldMs, [this] { return State(); });
     Initial = ReadIndicators(*Form);

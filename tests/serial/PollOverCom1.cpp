@@ -21,7 +21,8 @@ TEST(PollOverCom1, StartsUpAndPollsThroughComOne)
     if (!Com1IsAPty())
         GTEST_SKIP() << "/dev/ttyS0 is not a pseudo-terminal here: run through with_com1.sh";
 
-    TComPort port;
+    // Inside with_com1.sh, whose /run/lock is a private one.
+    TComPort port("COM1", TComPort::SystemLockDir);
     ASSERT_EQ(port.DevicePath(), "/dev/ttyS0");
     PollRig rig(port);
     sample::Panel panel(rig.Parts);

@@ -6,6 +6,7 @@
 #include "Failures.h"
 #include "SampleDevice.h"
 #include "SimulatedLine.h"
+#include "TestLockDir.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using sample::Bytes;
 TEST(PollOverSimulatedLine, StartsUpPollsAndShowsTheRegisters)
 {
     sim::SimulatedLine line(sample::SimOptions());
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     PollRig rig(port);
     sample::Panel panel(rig.Parts);
 
@@ -37,7 +38,7 @@ TEST(PollOverSimulatedLine, StartsUpPollsAndShowsTheRegisters)
 TEST(PollOverSimulatedLine, SilenceGivesEmptyLinesAndThePollGoesOn)
 {
     sim::SimulatedLine line({"--setup-answer", "", "--mode", "silent"});
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     PollRig rig(port);
 
     sample::StartUp(rig, 0);
@@ -56,7 +57,7 @@ TEST(PollOverSimulatedLine, AFloodIsDrainedInPiecesWithoutLosingAByte)
     // Every request brings 5000 bytes: 00 01 .. FF 00 01 ..., more than RxBuf.
     constexpr int flood = 5000;
     sim::SimulatedLine line({"--setup-answer", "", "--mode", "flood:5000"});
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     PollRig rig(port);
     sample::StartUp(rig, 0);
 
@@ -85,7 +86,7 @@ TEST(PollOverSimulatedLine, AFloodIsDrainedInPiecesWithoutLosingAByte)
 TEST(PollOverSimulatedLine, APulledLineFailsTheStepAndNothingElse)
 {
     sim::SimulatedLine line({"--regs", "16=1", "--mode", "hangup", "--after", "1"});
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     PollRig rig(port);
     sample::StartUp(rig, 23);
     sample::Poll(rig);

@@ -21,9 +21,9 @@ TEST(PortName, ComNamesTheSerialDevicesAndAnythingElseIsAPath)
         EXPECT_EQ(DevicePathFor(c.port), c.device) << c.port;
 }
 
-TEST(PortName, TheDefaultPortIsComOneAndStaysClosedUntilOpened)
+TEST(PortName, ComOneIsTtyS0AndStaysClosedUntilOpened)
 {
-    const TComPort port;
+    const TComPort port("COM1", TComPort::SystemLockDir);
     EXPECT_EQ(port.Port(), "COM1");
     EXPECT_EQ(port.DevicePath(), "/dev/ttyS0");
     EXPECT_FALSE(port.Connected());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TComPort.h"
+#include "TestLockDir.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -30,4 +31,5 @@ protected:
     int Master = -1;
     int Probe = -1;
     std::string Device;
+    TempLockDir Locks;  // the lock directory of the ports under test
 };

@@ -24,7 +24,7 @@ using TComPortOnPty = PtyFixture;
 
 TEST_F(TComPortOnPty, OpensRaw9600EightNoneOneWithoutFlowControl)
 {
-    TComPort port(Device);
+    TComPort port(Device, Locks.Path());
     port.Open();
     ASSERT_TRUE(port.Connected());
 
@@ -46,7 +46,7 @@ TEST_F(TComPortOnPty, OpensRaw9600EightNoneOneWithoutFlowControl)
 
 TEST_F(TComPortOnPty, EveryByteValuePassesBothWaysUnchanged)
 {
-    TComPort port(Device);
+    TComPort port(Device, Locks.Path());
     port.Open();
     // 00, 0A, 0D, 11 (XON), 13 (XOFF), FF and every other value.
     Bytes all(256);
@@ -70,7 +70,7 @@ TEST_F(TComPortOnPty, EveryByteValuePassesBothWaysUnchanged)
 
 TEST_F(TComPortOnPty, InputCountCountsWithoutTakingAndReadsNeverWait)
 {
-    TComPort port(Device);
+    TComPort port(Device, Locks.Path());
     port.Open();
     EXPECT_EQ(port.InputCount(), 0);
     std::uint8_t b = 0xAA;
@@ -101,7 +101,7 @@ TEST_F(TComPortOnPty, InputCountCountsWithoutTakingAndReadsNeverWait)
 
 TEST_F(TComPortOnPty, TextGoesOutAndComesInOneBytePerCharacter)
 {
-    TComPort port(Device);
+    TComPort port(Device, Locks.Path());
     port.Open();
     const std::string setUp = "*****50,0,0,0,";
     EXPECT_EQ(port.WriteStr(u"*****50,0,0,0,"), 14);
@@ -123,12 +123,12 @@ TEST_F(TComPortOnPty, TextGoesOutAndComesInOneBytePerCharacter)
 TEST_F(TComPortOnPty, IsHeldExclusivelyUntilReleased)
 {
     {
-        TComPort first(Device);
+        TComPort first(Device, Locks.Path());
         first.Open();
         EXPECT_EQ(ExclusiveFlag(), 1);
         EXPECT_NO_THROW(first.Open()) << "opening an open port does nothing";
 
-        TComPort second(Device);
+        TComPort second(Device, Locks.Path());
         EXPECT_THROW(second.Open(), EComPort);
         EXPECT_FALSE(second.Connected());
         // The second opener's failure leaves the first one's hold in place.
@@ -151,7 +151,7 @@ TEST_F(TComPortOnPty, IsHeldExclusivelyUntilReleased)
 
 TEST_F(TComPortOnPty, AWriteThatCannotGoOutFailsWithinItsBound)
 {
-    TComPort port(Device);
+    TComPort port(Device, Locks.Path());
     port.Open();
     // The far side never reads: fill everything the line will hold. Room
     // comes free a little after a refusal, so fill until it stays refused.
@@ -193,7 +193,7 @@ TEST(TComPortOpening, FailsForAMissingDeviceOrANonTerminalAndStaysClosed)
     } cases[] = {{"/nonexistent/ttyVEK", ENOENT}, {"/dev/null", ENOTTY}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
-        TComPort port(c.device);
+        TComPort port(c.device, TestLockDir());
         try {
             port.Open();
             ADD_FAILURE() << "opened";
@@ -207,7 +207,7 @@ TEST(TComPortOpening, FailsForAMissingDeviceOrANonTerminalAndStaysClosed)
 
 TEST_F(TComPortOnPty, APulledLineFailsEveryOperationWithTheSystemsCode)
 {
-    TComPort port(Device);
+    TComPort port(Device, Locks.Path());
     port.Open();
     HangUp();
 

@@ -20,6 +20,7 @@
 #include "ModbusCrc.h"
 #include "SimulatedLine.h"
 #include "TComPort.h"
+#include "TestLockDir.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_P(SimulatorMode, AnswersFunctionFourAsTheModeSays)
     std::vector<std::string> options = Registers;
     options.insert(options.end(), {"--mode", GetParam().mode});
     sim::SimulatedLine line(options);
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     port.Open();
     const Bytes& expected = GetParam().answer;
     EXPECT_EQ(Exchange(port, Request, expected.size()), expected);
@@ -126,7 +127,7 @@ TEST(Simulator, AnswersTheSetUpStringWithItsOwnText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         sim::SimulatedLine line(c.options);
-        TComPort port(line.Port());
+        TComPort port(line.Port(), TestLockDir());
         port.Open();
         const std::string setUp = "*****50,0,0,0,";
         const Bytes got = Exchange(port, Bytes(setUp.begin(), setUp.end()), c.answer.size());
@@ -137,7 +138,7 @@ TEST(Simulator, AnswersTheSetUpStringWithItsOwnText)
 TEST(Simulator, StaysInStepAroundRequestsForOtherSlavesAndStrayBytes)
 {
     sim::SimulatedLine line(Registers);
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     port.Open();
     // Another slave's request gets no answer; the next one of ours does.
     EXPECT_EQ(Exchange(port, WithCrc({0x07, 0x04, 0x00, 0x10, 0x00, 0x02}), 0), Bytes{});
@@ -151,7 +152,7 @@ TEST(Simulator, StaysInStepAroundRequestsForOtherSlavesAndStrayBytes)
 TEST(Simulator, AnswersOutsideItsMapWithAnException)
 {
     sim::SimulatedLine line({"--map", "0:32"});
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     port.Open();
     // Registers 16 to 79: past the 32 the device has.
     const Bytes request = WithCrc({0x0F, 0x04, 0x00, 0x10, 0x00, 0x40});
@@ -163,7 +164,7 @@ TEST(Simulator, MisbehavesOnlyAfterTheGivenNumberOfAnswers)
     std::vector<std::string> options = Registers;
     options.insert(options.end(), {"--mode", "silent", "--after", "2"});
     sim::SimulatedLine line(options);
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     port.Open();
     EXPECT_EQ(Exchange(port, Request, Answer.size()), Answer);
     EXPECT_EQ(Exchange(port, Request, Answer.size()), Answer);
@@ -173,7 +174,7 @@ TEST(Simulator, MisbehavesOnlyAfterTheGivenNumberOfAnswers)
 TEST(Simulator, RecordsEveryByteOnTheWireWithItsTime)
 {
     sim::SimulatedLine line(Registers);
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     port.Open();
     const double before = std::chrono::duration<double>(
         std::chrono::system_clock::now().time_since_epoch()).count();
@@ -198,7 +199,7 @@ TEST(Simulator, PacesItsAnswerWithTheByteGap)
     std::vector<std::string> options = Registers;
     options.insert(options.end(), {"--byte-gap", "20"});
     sim::SimulatedLine line(options);
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     port.Open();
     ASSERT_EQ(Exchange(port, Request, Answer.size()), Answer);
 
@@ -252,7 +253,7 @@ TEST(Simulator, LeavesTheProgramsEndToTheProgramAlone)
     sim::SimulatedLine line(Registers);
     EXPECT_EQ(Holders(line.Port()), std::vector<std::string>{});
     {
-        TComPort port(line.Port());
+        TComPort port(line.Port(), TestLockDir());
         port.Open();
         EXPECT_EQ(Holders(line.Port()).size(), 1u);
         EXPECT_EQ(Exchange(port, Request, Answer.size()), Answer);
@@ -266,7 +267,7 @@ TEST(Simulator, LeavesTheProgramsEndToTheProgramAlone)
     EXPECT_TRUE(line.Running());
     EXPECT_LT(CpuTicks(line.Process()) - before, ::sysconf(_SC_CLK_TCK) / 2);
 
-    TComPort again(line.Port());
+    TComPort again(line.Port(), TestLockDir());
     again.Open();
     EXPECT_EQ(Exchange(again, Request, Answer.size()), Answer);
 }
@@ -274,7 +275,7 @@ TEST(Simulator, LeavesTheProgramsEndToTheProgramAlone)
 TEST(Simulator, HangingUpTakesTheLineAway)
 {
     sim::SimulatedLine line({"--mode", "hangup"});
-    TComPort port(line.Port());
+    TComPort port(line.Port(), TestLockDir());
     port.Open();
     try {
         port.Write(Request.data(), static_cast<std::int32_t>(Request.size()));

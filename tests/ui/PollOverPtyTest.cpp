@@ -13,6 +13,7 @@
 #include "IndicatorTable.h"
 #include "LogText.h"
 #include "TComPort.h"
+#include "TestLockDir.h"
 #include "TILLed.h"
 #include "TILSegmentGauge.h"
 #include "Test_ModBUS_Vek523_unit.h"
@@ -92,7 +93,7 @@ private slots:
     {
         const QString device = QFileInfo(Dir.filePath("com1")).canonicalFilePath();
         QVERIFY(!device.isEmpty());
-        auto owned = std::make_unique<TFormTestModBUSQXW>(std::make_unique<TComPort>(device.toStdString()));
+        auto owned = std::make_unique<TFormTestModBUSQXW>(std::make_unique<TComPort>(device.toStdString(), TestLockDir()));
         TFormTestModBUSQXW& window = *owned;
         window.show();
 
@@ -137,7 +138,7 @@ private slots:
         // Closing the window releases the port: it can be taken again.
         window.close();
         owned.reset();
-        TComPort again(device.toStdString());
+        TComPort again(device.toStdString(), TestLockDir());
         again.Open();
         QVERIFY(again.Connected());
     }
