@@ -20,6 +20,18 @@ namespace {
 
 }  // namespace
 
+void MakeRaw(int fd)
+{
+    termios t{};
+    if (::tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        cfsetspeed(&t, B9600);
+        ::tcsetattr(fd, TCSANOW, &t);
+    }
+}
+
 PtyPair::PtyPair(std::string programLink) : ProgramLink(std::move(programLink))
 {
     Fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -37,14 +49,7 @@ PtyPair::PtyPair(std::string programLink) : ProgramLink(std::move(programLink))
     // stay through its closings and openings while the master lives: raw, so
     // that nothing the simulator sends is echoed back before the program has
     // applied its own settings.
-    termios t{};
-    if (::tcgetattr(Fd, &t) == 0) {
-        cfmakeraw(&t);
-        t.c_cc[VMIN] = 1;
-        t.c_cc[VTIME] = 0;
-        cfsetspeed(&t, B9600);
-        ::tcsetattr(Fd, TCSANOW, &t);
-    }
+    MakeRaw(Fd);
     ::unlink(ProgramLink.c_str());
     if (::symlink(name, ProgramLink.c_str()) != 0) {
         const int saved = errno;

@@ -9,6 +9,10 @@
 
 namespace sim {
 
+// Raw terminal settings at 9600 bit/s, every byte passed as it comes; on a
+// master they are the terminal end's.
+void MakeRaw(int fd);
+
 class PtyPair {
 public:
     // Makes the pair with the terminal end raw at 9600 bit/s and links

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,14 +43,7 @@ int OpenRaw(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-    termios t{};
-    if (::tcgetattr(fd, &t) == 0) {
-        cfmakeraw(&t);
-        t.c_cc[VMIN] = 1;
-        t.c_cc[VTIME] = 0;
-        cfsetspeed(&t, B9600);
-        ::tcsetattr(fd, TCSANOW, &t);
-    }
+    sim::MakeRaw(fd);
     return fd;
 }
 
