@@ -47,6 +47,25 @@ bool Alive(pid_t pid)
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// The name of this program's executable file, empty when it cannot be read.
+std::string ProgramName()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    const std::string_view exe(path, static_cast<std::size_t>(n));
+    return std::string(exe.substr(exe.rfind('/') + 1));
+}
+
+std::string HostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
+}
+
 bool WriteAll(int fd, const char* bytes, std::size_t size)
 {
     while (size > 0) {
@@ -62,6 +81,18 @@ bool WriteAll(int fd, const char* bytes, std::size_t size)
 }
 
 }  // namespace
+
+std::string LockFile::TextFor(pid_t pid)
+{
+    char first[32];
+    std::snprintf(first, sizeof first, "%10d\n", static_cast<int>(pid));
+    std::string text = first;
+    const std::string program = ProgramName();
+    const std::string host = HostName();
+    if (!program.empty() && !host.empty())
+        text += program + "\n" + host + "\n";
+    return text;
+}
 
 std::string LockFile::NameFor(const std::string& devicePath)
 {
@@ -102,11 +133,9 @@ LockFile::Outcome LockFile::Take(const std::string& dir, const std::string& name
     for (int round = 0; round < 3; ++round) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            char pid[32];
-            const int size = std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+            const std::string text = TextFor(::getpid());
             struct stat st{};
-            const bool made = size > 0 && WriteAll(fd, pid, static_cast<std::size_t>(size)) &&
-                              ::fstat(fd, &st) == 0;
+            const bool made = WriteAll(fd, text.data(), text.size()) && ::fstat(fd, &st) == 0;
             const bool closed = ::close(fd) == 0;
             if (!made || !closed) {
                 ::unlink(path.c_str());

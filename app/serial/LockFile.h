@@ -28,13 +28,18 @@ public:
     // 0 when the text names no PID.
     static pid_t PidIn(std::string_view text);
 
+    // What a lock file of the process pid holds: the PID as "%10d\n", then
+    // the name of this program's executable and the host's name, a line each,
+    // which programs that check a lock file's owner by name look for.
+    static std::string TextFor(pid_t pid);
+
     LockFile() = default;
     ~LockFile() { Release(); }
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
     // Takes `name` in `dir` for this process, created exclusively and holding
-    // our PID as "%10d\n". A stale file is removed first. Holds nothing
+    // TextFor(our PID). A stale file is removed first. Holds nothing
     // before; after anything but Taken it still holds nothing.
     Outcome Take(const std::string& dir, const std::string& name);
 

@@ -401,21 +401,10 @@ run_ours_held() {
   [[ "$as_user" == refused:* ]] && ok "as nobody the probe was $as_user" || fail "as nobody the probe: $as_user"
   expect_holds "after the probe as nobody,"
   # As root the probe is not stopped by the exclusive mode; only the lock file
-  # keeps it off. It takes the lock file for a live one only when its second
-  # line names the program that the PID runs; a lock file of the PID alone it
-  # takes for stale, removes, and opens the port.
-  local lock_lines
-  lock_lines="$(wc -l <"/proc/$program_pid/root/run/lock/LCK..ttyS0" 2>/dev/null)"
+  # keeps it off, and only while its lines name the program that the PID runs.
   as_root="$(nsenter -t "$program_pid" -m -- "$SERIAL_PROBE" /dev/ttyS0 2>&1)"
-  if [[ "$as_root" == refused:* ]]; then
-    ok "as root the probe was $as_root"
-    expect_holds "after the probe as root,"
-  elif ((lock_lines > 1)); then
-    fail "as root the probe: $as_root, though the lock file names the program"
-  else
-    echo "GAP: as root the probe: $as_root; the program's lock file holds its PID alone, which a" \
-      "QSerialPort program takes for stale"
-  fi
+  [[ "$as_root" == refused:* ]] && ok "as root the probe was $as_root" || fail "as root the probe: $as_root"
+  expect_holds "after the probe as root,"
   wait_frames 4 15 || fail "the polls did not go on"
   shot window
   close_program

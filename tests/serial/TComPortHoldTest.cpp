@@ -36,6 +36,17 @@ std::string Padded(pid_t pid)
     return text;
 }
 
+// What our own lock file holds: the PID padded to ten places, then the
+// executable's name and the host's name, so that programs which check a lock
+// file's owner by name see it as live.
+std::string OwnLockText()
+{
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return Padded(::getpid()) + std::filesystem::read_symlink("/proc/self/exe").filename().string() + "\n" +
+           host + "\n";
+}
+
 std::string FileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -183,7 +194,7 @@ TEST_F(PortHolds, WhileOpenTheDeviceIsHeldAllWaysAndReleasedOnClose)
     port.Open();
     EXPECT_EQ(ExclusiveFlag(), 1);
     EXPECT_NE(::flock(Probe, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(FileText(LockPath()), Padded(::getpid()));
+    EXPECT_EQ(FileText(LockPath()), OwnLockText());
 
     port.Close();
     EXPECT_EQ(ExclusiveFlag(), 0);
@@ -210,7 +221,7 @@ TEST_F(PortHolds, AStaleLockFileIsReplacedByOursAndOursGoesWithThePort)
         {
             TComPort port(Device, Locks.Path());
             ASSERT_NO_THROW(port.Open());
-            EXPECT_EQ(FileText(LockPath()), Padded(::getpid()));
+            EXPECT_EQ(FileText(LockPath()), OwnLockText());
         }
         EXPECT_EQ(Locks.Entries(), std::vector<std::string>{});
     }
