@@ -47,6 +47,9 @@ TFormTestModBUSQXW::TFormTestModBUSQXW(std::unique_ptr<IComPort> port, QWidget* 
     TickTimer->setObjectName(QStringLiteral("Timer"));
     TickTimer->setProperty("tag", 0);
     TickTimer->setInterval(TimerInterval);
+    // Every 500 ms to the millisecond: a coarse timer may fire a tick up to
+    // 5 % early or late.
+    TickTimer->setTimerType(Qt::PreciseTimer);
     auto timer = std::make_unique<TTimerComponent>(*TickTimer);
     TimerControl = timer.get();
     Components.Add(std::move(timer));

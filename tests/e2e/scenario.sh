@@ -135,7 +135,7 @@ run_pause() {
     fail "the program wrote while the button was down"
   fi
   # The first tick after the release passes the gate, the second sends.
-  expect_gap "$release" "${T[last_held + 1]:-0}" "0.5 1.6" "first request after the release"
+  expect_gap "$release" "${T[last_held + 1]:-0}" "$AFTER_RELEASE" "first request after the release"
   expect_bytes $((last_held + 1)) "$REQUEST" "first request after the release"
   expect_bytes $((last_held + 2)) "$REQUEST" "next request"
   expect_gap "${T[last_held + 1]:-0}" "${T[last_held + 2]:-0}" "$POLL_PERIOD" "next request after it"

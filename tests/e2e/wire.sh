@@ -5,12 +5,17 @@
 readonly SETUP="2A 2A 2A 2A 2A 35 30 2C 30 2C 30 2C 30 2C"
 readonly REQUEST="0F 04 00 10 00 40 F1 11"  # address 15, registers 16 to 79
 
-# Times are seconds after the program started, bounds are wide: a loaded
-# machine delays ticks, it never brings them forward by more than a coarse
-# timer's 5 %.
-readonly SETUP_AFTER_START="0.9 8.0"   # the second tick after the program started
-readonly FIRST_AFTER_SETUP="0.85 1.6"  # two ticks
-readonly POLL_PERIOD="1.75 2.8"        # four ticks
+# Times are seconds after the program started. The 500 ms timer is a precise
+# one: a tick never comes early, and on this machine (bench/tick_spread.sh,
+# also under AddressSanitizer with the suite running in parallel) it came at
+# most about 10 ms late. A tick that comes late is followed by one on
+# schedule, so a gap shrinks as much as the one before it grew. The bounds
+# allow 100 ms either way for a loaded machine; the first tick waits for
+# the window, whose start-up a loaded machine stretches most.
+readonly SETUP_AFTER_START="0.99 3.0"  # the second tick after the program started
+readonly FIRST_AFTER_SETUP="0.9 1.1"   # two ticks
+readonly POLL_PERIOD="1.9 2.1"         # four ticks
+readonly AFTER_RELEASE="0.5 1.1"       # a click half a tick off the ticks, then the second tick
 
 failures=0
 ok() { echo "ok: $*"; }

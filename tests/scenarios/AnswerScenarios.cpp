@@ -94,8 +94,8 @@ private slots:
         QVERIFY2(DuringTick(ticks, setUpAt, 2) && DuringTick(ticks, lastSetUpByte, 2),
                  qPrintable(QStringLiteral("set-up string at %1 s, tick 2 at %2 s, tick 3 at %3 s")
                                 .arg(setUpAt - rig.CreatedAt).arg(ticks[1].Start - rig.CreatedAt).arg(ticks[2].Start - rig.CreatedAt)));
-        // Ticks of 500 ms from the window's creation: about 1 s in.
-        QVERIFY2(setUpAt - rig.CreatedAt > 0.85 && setUpAt - rig.CreatedAt < 3.0,
+        // Ticks of 500 ms from the window's creation, never early: about 1 s in.
+        QVERIFY2(setUpAt - rig.CreatedAt > 0.99 && setUpAt - rig.CreatedAt < 3.0,
                  qPrintable(QString::number(setUpAt - rig.CreatedAt)));
 
         // The first request at the fourth tick, then one every four ticks.
@@ -109,8 +109,9 @@ private slots:
                      qPrintable(QStringLiteral("request %1 at %2 s, tick %3 at %4 s")
                                     .arg(k + 1).arg(at - rig.CreatedAt).arg(tick).arg(ticks[tick - 1].Start - rig.CreatedAt)));
             const double gap = at - previous;
-            const double low = k == 0 ? 0.85 : 1.75;
-            const double high = k == 0 ? 2.0 : 3.5;
+            // Two ticks, then four, within 100 ms on a loaded machine.
+            const double low = k == 0 ? 0.9 : 1.9;
+            const double high = k == 0 ? 1.1 : 2.1;
             QVERIFY2(gap > low && gap < high, qPrintable(QStringLiteral("request %1 came %2 s after the one before").arg(k + 1).arg(gap)));
             previous = at;
         }
