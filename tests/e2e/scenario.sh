@@ -142,47 +142,12 @@ run_pause() {
   ((max_windows == 1)) && ok "no other window appeared" || fail "a box appeared"
 }
 
-# Types into the spin boxes after each request; the next request carries what
-# they then read: the low byte of each value, 0 for text that is no number.
-run_spins() {
-  # box=text ... | the request that follows
-  local steps=(
-    "Addr=7|07 04 00 10 00 40 F0 59"
-    "Reg1=300 N=-2|07 04 00 2C 00 FE B0 25"
-    "Addr=x1y2z Reg1=1.5|0C 04 00 00 00 FE 70 97"
-    "Addr=+15 N=|0F 04 00 00 00 00 F1 24"
-  )
-  local typed=() i edit
-  start_program sim
-  wait_frames 2 30 || fail "no request within 30 s"
-  for ((i = 0; i < ${#steps[@]}; i++)); do
-    for edit in ${steps[i]%%|*}; do
-      typed[i]="$(type_into "${edit%%=*}" "${edit#*=}")"
-    done
-    wait_frames $((i + 3)) 10 || fail "no request after typing ${steps[i]%%|*}"
-  done
-  shot window
-  close_program
-  read_frames
-  expect_startup
-  for ((i = 0; i < ${#steps[@]}; i++)); do
-    expect_bytes $((i + 2)) "${steps[i]#*|}" "request after typing ${steps[i]%%|*}"
-    expect_gap "${T[i + 1]:-0}" "${T[i + 2]:-0}" "$POLL_PERIOD" "request $((i + 2)) after request $((i + 1))"
-    before "${typed[i]}" "${T[i + 2]:-0}" || fail "typing ${steps[i]%%|*} ended at ${typed[i]} s, after the request"
-  done
-  ((${#F[@]} == ${#steps[@]} + 2)) || fail "the program wrote ${#F[@]} bursts, expected $((${#steps[@]} + 2))"
-}
-
-# Steps the spin boxes after each request: Up past the top of the 32-bit
-# range wraps round; Page Up and the mouse wheel step nothing.
-run_steps() {
-  # what is done | the request that follows
-  local steps=(
-    "Addr=2147483647 Addr:Up|00 04 00 10 00 40 F1 EE"
-    "Reg1:Prior Reg1:Prior Reg1:Next|00 04 00 10 00 40 F1 EE"
-    "N:wheel:3 N:wheel:-1|00 04 00 10 00 40 F1 EE"
-  )
-  local done_at=() i action box what
+# Works the spin boxes after each request; the next request carries what they
+# then read. Each step is "ACTIONS|REQUEST"; an action is BOX=TEXT (typed into
+# the box), BOX:KEY (a click into the box, then the key) or BOX:wheel:N (N
+# notches of the wheel over the box).
+spin_steps() {
+  local steps=("$@") done_at=() i action box
   start_program sim
   wait_frames 2 30 || fail "no request within 30 s"
   for ((i = 0; i < ${#steps[@]}; i++)); do
@@ -194,10 +159,9 @@ run_steps() {
           # shellcheck disable=SC2046
           done_at[i]="$(to_rel "$("$xh" wheel "$TITLE" $(spin_box_point "$box") "${action##*:}")")" ;;
         *)
-          what="${action#*:}"
           # shellcheck disable=SC2046
           "$xh" click "$TITLE" $(spin_box_point "$box") >/dev/null
-          done_at[i]="$(to_rel "$("$xh" keys "$TITLE" "$what")")" ;;
+          done_at[i]="$(to_rel "$("$xh" keys "$TITLE" "${action#*:}")")" ;;
       esac
     done
     wait_frames $((i + 3)) 10 || fail "no request after ${steps[i]%%|*}"
@@ -212,6 +176,25 @@ run_steps() {
     before "${done_at[i]}" "${T[i + 2]:-0}" || fail "${steps[i]%%|*} ended at ${done_at[i]} s, after the request"
   done
   ((${#F[@]} == ${#steps[@]} + 2)) || fail "the program wrote ${#F[@]} bursts, expected $((${#steps[@]} + 2))"
+}
+
+# Typing: each box reads the low byte of its value, 0 for text that is no
+# number.
+run_spins() {
+  spin_steps \
+    "Addr=7|07 04 00 10 00 40 F0 59" \
+    "Reg1=300 N=-2|07 04 00 2C 00 FE B0 25" \
+    "Addr=x1y2z Reg1=1.5|0C 04 00 00 00 FE 70 97" \
+    "Addr=+15 N=|0F 04 00 00 00 00 F1 24"
+}
+
+# Stepping: Up past the top of the 32-bit range wraps round; Page Up, Page
+# Down and the mouse wheel step nothing.
+run_steps() {
+  spin_steps \
+    "Addr=2147483647 Addr:Up|00 04 00 10 00 40 F1 EE" \
+    "Reg1:Prior Reg1:Prior Reg1:Next|00 04 00 10 00 40 F1 EE" \
+    "N:wheel:3 N:wheel:-1|00 04 00 10 00 40 F1 EE"
 }
 
 # The device hangs up after its first answer: the next drain fails, and so
@@ -234,8 +217,15 @@ run_hangup() {
   "$xh" screen "$out/screen.png" || fail "no picture of the screen"
 
   # Enter dismisses the box at once; the next tick fails again and opens one
-  # box again, never two.
-  local dismissed gone
+  # box again, never two. Enter goes just after a tick (ticks fall every
+  # 0.5 s from request 2 on), so that the screen shows no box for most of a
+  # tick before the next one opens.
+  local dismissed gone tick
+  if [ -n "${T[2]:-}" ]; then
+    tick="$(awk -v t2="${T[2]}" -v now="$(now_rel)" \
+      'BEGIN { k = int((now - t2) / 0.5) + 1; printf "%.3f", t2 + 0.5 * k + 0.06 }')"
+    sleep_until "$tick"
+  fi
   dismissed="$(to_rel "$("$xh" keys "!$TITLE" Return)")"
   if wait_windows 1 3; then
     gone="$(now_rel)"
