@@ -22,19 +22,9 @@ if [ "${1:-}" = "--session" ]; then
   session_only=1; shift
 fi
 seconds=${1:-60}
-here="$(cd "$(dirname "$0")" && pwd)"
-tree="$(cd "$here/.." && pwd)"
-build="${VEK_BUILD:-$tree/build}"
-program="$build/app/Test_ModBUS_Vek523"
-sim="$build/tests/sim/vek523_sim"
+# shellcheck source=built_programs.sh
+. "$(dirname "$0")/built_programs.sh" tests/ui/x_desktop
 xdesk="$build/tests/ui/x_desktop"
-title="Test ModBUS VEK523"
-
-for f in "$program" "$sim" "$xdesk"; do
-  [ -x "$f" ] || { echo "program_on_xvfb.sh: $f is not built (set VEK_BUILD to the build directory)" >&2; exit 1; }
-done
-command -v xvfb-run >/dev/null || { echo "SKIPPED: no xvfb-run" >&2; exit 77; }
-unset QT_QPA_PLATFORM
 
 # CPU of a process: "<ticks of utime+stime> <ns of its live threads>".
 cpu() {

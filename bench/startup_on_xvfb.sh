@@ -12,17 +12,8 @@
 # run here, 1 otherwise.
 set -uo pipefail
 runs=${1:-21}
-here="$(cd "$(dirname "$0")" && pwd)"
-tree="$(cd "$here/.." && pwd)"
-build="${VEK_BUILD:-$tree/build}"
-program="$build/app/Test_ModBUS_Vek523"
-sim="$build/tests/sim/vek523_sim"
+# shellcheck source=built_programs.sh
+. "$(dirname "$0")/built_programs.sh" bench/map_time
 map_time="$build/bench/map_time"
-
-for f in "$program" "$sim" "$map_time"; do
-  [ -x "$f" ] || { echo "startup_on_xvfb.sh: $f is not built (set VEK_BUILD to the build directory)" >&2; exit 1; }
-done
-command -v xvfb-run >/dev/null || { echo "SKIPPED: no xvfb-run" >&2; exit 77; }
-unset QT_QPA_PLATFORM
 exec xvfb-run -a -s "-screen 0 1024x768x24" \
   "$tree/tests/sim/with_com1.sh" --sim "$sim" -- "$map_time" "$runs" "Test ModBUS VEK523" "$program"

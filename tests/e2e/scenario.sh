@@ -340,6 +340,17 @@ expect_after() {
   fi
 }
 
+# Closes a program that has polled: it started as it should, every request is
+# the start request, 2 s apart, and no box came up meanwhile.
+end_of_polling() {
+  shot window
+  close_program
+  read_frames
+  expect_startup
+  expect_polls 1 $((${#F[@]} - 1))
+  ((max_windows == 1)) && ok "no box" || fail "$max_windows top-level windows: a box appeared"
+}
+
 # A stale lock file on COM1: removed, and the program polls as ever, with a
 # lock file of its own while it runs, gone once it has ended.
 run_stale() {
@@ -347,12 +358,7 @@ run_stale() {
   grep '^in_namespace.sh:' "$out/program.log"
   wait_frames 3 30 || fail "two requests did not come within 30 s"
   expect_holds "while it runs,"
-  shot window
-  close_program
-  read_frames
-  expect_startup
-  expect_polls 1 $((${#F[@]} - 1))
-  ((max_windows == 1)) && ok "no box" || fail "$max_windows top-level windows: a box appeared"
+  end_of_polling
   expect_after "lock file names: " "the lock file is gone after the program ended"
 }
 
@@ -396,12 +402,7 @@ run_ours_held() {
   [[ "$as_root" == refused:* ]] && ok "as root the probe was $as_root" || fail "as root the probe: $as_root"
   expect_holds "after the probe as root,"
   wait_frames 4 15 || fail "the polls did not go on"
-  shot window
-  close_program
-  read_frames
-  expect_startup
-  expect_polls 1 $((${#F[@]} - 1))
-  ((max_windows == 1)) && ok "no box" || fail "$max_windows top-level windows: a box appeared"
+  end_of_polling
 }
 
 case "$test" in
