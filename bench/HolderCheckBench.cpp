@@ -6,16 +6,15 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <stdexcept>
 
+#include "HoldingChild.h"
 #include "LockFile.h"
 #include "OtherOpener.h"
 #include "TComPort.h"
@@ -63,41 +62,24 @@ void CountWhatProcShows(benchmark::State& state)
 
 // A child that holds n more descriptors (of /dev/null) while it lives, as a
 // busier desktop would.
-struct Crowd {
-    explicit Crowd(long n)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            throw std::runtime_error("pipe");
-        Pid = ::fork();
-        if (Pid == 0) {
-            rlimit limit{};
-            ::getrlimit(RLIMIT_NOFILE, &limit);
-            limit.rlim_cur = limit.rlim_max;
-            ::setrlimit(RLIMIT_NOFILE, &limit);
-            const int null = ::open("/dev/null", O_RDONLY);
-            for (long i = 0; i < n; ++i)
-                ::dup(null);
-            (void)::write(ready[1], "1", 1);
-            for (;;)
-                ::pause();
-        }
-        char c = 0;
-        ::close(ready[1]);
-        (void)::read(ready[0], &c, 1);
-        ::close(ready[0]);
-    }
-    ~Crowd()
-    {
-        ::kill(Pid, SIGKILL);
-        ::waitpid(Pid, nullptr, 0);
-    }
-    pid_t Pid = -1;
-};
+HoldingChild Crowd(long n)
+{
+    return HoldingChild([n] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        const int null = ::open("/dev/null", O_RDONLY);
+        for (long i = 0; i < n; ++i)
+            if (::dup(null) < 0)
+                return false;
+        return true;
+    });
+}
 
 void BM_OtherOpenerScan(benchmark::State& state)
 {
-    const Crowd crowd(state.range(0));
+    const HoldingChild crowd = Crowd(state.range(0));
     const Pty pty;
     struct stat st{};
     ::fstat(pty.Slave, &st);

@@ -127,16 +127,14 @@ cpu_seconds() {
 
 program_alive() { kill -0 "$program_pid" 2>/dev/null; }
 
-# Closes the window as its user would: a box in front of it is dismissed with
-# Enter first, then the window gets WM_DELETE_WINDOW, as from a window
-# manager's close button (which closes a box that is up with the window, see
+# Closes the window as its user would: WM_DELETE_WINDOW, as from a window
+# manager's close button, which closes a box that is up with the window (see
 # the close_during_box scenario). Tried up to five times. Sets exit_status and
 # close_attempts; fails the test when the program does not end.
 close_program() {
   local i
   exit_status=""
   for ((close_attempts = 1; close_attempts <= 5; close_attempts++)); do
-    (("$(windows)" > 1)) && "$xh" keys "!$TITLE" Return >/dev/null
     "$xh" close "$TITLE" >/dev/null 2>&1
     for ((i = 0; i < 40; i++)); do
       kill -0 "$wrapper_pid" 2>/dev/null || break

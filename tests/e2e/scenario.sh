@@ -246,7 +246,7 @@ run_hangup() {
 
   program_alive || fail "the program ended by itself"
   close_program
-  echo "closing took $close_attempts attempt(s) of Enter on the box and WM_DELETE_WINDOW"
+  echo "closing with a box up took $close_attempts attempt(s) of WM_DELETE_WINDOW"
   expect_startup
   expect_bytes 2 "$REQUEST" "the request that the device hung up on"
   before "${T[2]:-99999}" "$box_at" || fail "the box came before the second request"
